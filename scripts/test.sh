@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test: the native unit tests
+# (ASan + UBSan), the Windows-side tests and the integration tests under Wine on a virtual
+# display of its own, and the bounded fuzz runs.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+"$repo/scripts/setup.sh"
+"$repo/scripts/build.sh"
+
+status=0
+ctest --test-dir "$repo/build/native" -j "$(nproc)" --output-on-failure || status=1
+
+# One virtual display for the Windows-side tests; integration tests start their own.
+source "$repo/tests/bench/xvfb.sh"
+xvfb_start 1024x768x24
+trap 'WINEPREFIX="$WINEPREFIX" wineserver -k 2>/dev/null || true; xvfb_stop' EXIT
+export WINEPREFIX="$repo/build/wine/prefix"
+ctest --test-dir "$repo/build/windows" -j 6 --output-on-failure || status=1
+exit $status
