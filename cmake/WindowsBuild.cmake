@@ -39,5 +39,6 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/wine/run-under-wine.
 set(VASTREL_HOST_TOOLS "${CMAKE_SOURCE_DIR}/build/native/bin" CACHE PATH "native build's tools folder")
 
 # The screensaver itself; the subsystems add their libraries and the resources their .rc files.
-add_executable(vastrel_scr WIN32)
+add_executable(vastrel_scr WIN32 ${CMAKE_SOURCE_DIR}/frame/WinMain.cpp)
+target_include_directories(vastrel_scr PRIVATE ${CMAKE_SOURCE_DIR})
 set_target_properties(vastrel_scr PROPERTIES OUTPUT_NAME "Vastrel3D" SUFFIX ".scr")
