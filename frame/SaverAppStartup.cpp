@@ -1,0 +1,143 @@
+// Construction, start-up and the dispatch by mode.
+#include "frame/SaverApp.h"
+
+#include <commctrl.h>
+
+#include "frame/CommandLine.h"
+#include "frame/config/CaptionTableResource.h"
+#include "frame/config/DefaultSettingsResource.h"
+
+SaverApp* g_CurrentApp = nullptr;
+
+namespace {
+
+const float kBaseHudLayout[kHudLayoutCount] = {0.048f, 0.037f, 1.0f, 0.7f, 0.92f, 0.01f, 0.01f};
+
+// Another instance runs when a saver window exists, or the configuration dialog (found
+// by its title). FindWindowA sees top-level windows only, so a preview child of another
+// instance does not count.
+bool AnotherInstanceRuns(const std::string& configTitle)
+{
+    if (FindWindowA(kSaverWindowClass, nullptr) != nullptr) return true;
+    // An empty title would match every untitled window and block every start.
+    return !configTitle.empty() && FindWindowA(nullptr, configTitle.c_str()) != nullptr;
+}
+
+const char* LogNameForMode(int mode)
+{
+    switch (mode) {
+    case ModePreview:
+    case ModeTestWindow:
+    case ModeFullScreen:
+        return "Saver_Log.txt";
+    case ModeConfig:
+        return "Config_Log.txt";
+    default:
+        return nullptr;
+    }
+}
+
+bool ModeHasSaverWindow(int mode)
+{
+    return mode == ModePreview || mode == ModeTestWindow || mode == ModeFullScreen;
+}
+
+} // namespace
+
+// Members not set here start at zero: the one object lives in static storage.
+SaverApp::SaverApp()
+{
+    LoadDefSettings();
+    ApplyDefSettings();
+    SaverApp::ResetExtraSettings(); // the product's override cannot run yet
+    settings = g_DefaultSettings;
+
+    debugWindowed = 0;
+    g_CurrentApp = this;
+    previewLogo = nullptr;
+    mouseTolerance = kMouseMovesTolerated;
+    device = nullptr;
+    glyphColour[0] = glyphColour[1] = glyphColour[2] = 255;
+    for (int i = 0; i < kHudLayoutCount; ++i) hudLayout[i] = kBaseHudLayout[i];
+    presentParity = 1;
+    deviceList.log = &log;
+    loggingEnabled = 0;
+    sfxAvailable = 1;
+}
+
+SaverApp::~SaverApp() = default;
+
+int SaverApp::ParseCommandLine(const char* commandLine)
+{
+    const CommandLineChoice choice = ParseSaverCommandLine(commandLine);
+    parentWindow = reinterpret_cast<HWND>(static_cast<uintptr_t>(choice.parentWindow));
+    return choice.mode;
+}
+
+void SaverApp::Create(HINSTANCE moduleInstance)
+{
+    LoadCaptionTable();
+    InitApp();
+    InitCommonControls();
+    instance = moduleInstance;
+    mode = ParseCommandLine(GetCommandLineA());
+    if (debugWindowed) mode = ModeFullScreen;
+
+    log.enabled = loggingEnabled;
+    if (const char* logName = LogNameForMode(mode)) log.Open(logName);
+
+    ready = deviceList.CreateD3D() == 0 ? 1 : 0;
+    if (AnotherInstanceRuns(g_CaptionTable.configTitle)) ready = 0;
+    if (!ready) return;
+
+    CheckDeviceCaps();
+    ListMonitors();
+    if (!ModeHasSaverWindow(mode)) return;
+
+    if (FAILED(CreateSaverWindow())) log.Write("Cannot create Saver Window!");
+    log.Write("Create Saver Window complete");
+    if (mode != ModePreview || mainWindow == nullptr) return;
+
+    // Give the preview half a second to paint before the settings are read: the window
+    // answers WM_USER with timer 1 and ends the pump when it fires. A window its parent
+    // destroys meanwhile makes GetMessageA fail, which ends the pump too.
+    previewPump = 1;
+    PostMessageA(mainWindow, WM_USER, 0, 0);
+    while (previewPump) {
+        MSG message;
+        const BOOL got = GetMessageA(&message, mainWindow, 0, 0);
+        if (got == -1) break;
+        if (got == 0) {
+            PostQuitMessage(0);
+            break;
+        }
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    previewPump = 0;
+}
+
+int SaverApp::Run()
+{
+    if (!ready) return 0;
+    switch (mode) {
+    case ModeConfig:
+        ShowConfigDialog();
+        break;
+    case ModeChangePassword:
+        ChangePassword();
+        break;
+    default:
+        ReadSettings(&settings);
+        ReadExtraSettings();
+        deviceList.SelectMode(settings.Width, settings.Height, settings.BitCount, settings.FSAA);
+        settings.Width = static_cast<int32_t>(deviceList.width);
+        settings.Height = static_cast<int32_t>(deviceList.height);
+        settings.BitCount = deviceList.format == D3DFMT_A8R8G8B8 || deviceList.format == D3DFMT_X8R8G8B8 ? 32 : 16;
+        settings.FSAA = static_cast<int32_t>(deviceList.multisampleType);
+        RunSaver();
+        DestroyWindow(mainWindow);
+        break;
+    }
+    return 0;
+}

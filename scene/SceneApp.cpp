@@ -1,0 +1,5 @@
+#include "scene/SceneApp.h"
+
+SceneApp g_App;
+
+SceneApp::SceneApp() = default;
