@@ -10,10 +10,10 @@ typedef HMONITOR(WINAPI* MonitorFromRectProc)(LPCRECT, DWORD);
 // The one monitor of a system without the functions.
 HMONITOR const kPrimaryMonitor = reinterpret_cast<HMONITOR>(static_cast<intptr_t>(0x12340042));
 
-FARPROC FindUser32Function(const char* name)
+void* FindUser32Function(const char* name)
 {
     HMODULE user32 = GetModuleHandleA("USER32");
-    return user32 != nullptr ? GetProcAddress(user32, name) : nullptr;
+    return user32 != nullptr ? reinterpret_cast<void*>(GetProcAddress(user32, name)) : nullptr;
 }
 
 // The single display: one adapter, attached and primary, without a monitor record.

@@ -4,8 +4,10 @@
 #include <commctrl.h>
 
 #include "frame/CommandLine.h"
+#include "frame/config/CaptionTable.h"
 #include "frame/config/CaptionTableResource.h"
 #include "frame/config/DefaultSettingsResource.h"
+#include "frame/config/NoticeBoxWin.h"
 
 SaverApp* g_CurrentApp = nullptr;
 
@@ -45,7 +47,7 @@ bool ModeHasSaverWindow(int mode)
 } // namespace
 
 // Members not set here start at zero: the one object lives in static storage.
-SaverApp::SaverApp()
+SaverApp::SaverApp() : log(ShowNoticeBox)
 {
     LoadDefSettings();
     ApplyDefSettings();

@@ -5,10 +5,10 @@
 
 void SaverApp::ReadSettings(SaverSettings* record)
 {
-    ReadSettingsFromRegistry(record);
+    ReadSettingsFromRegistry(*record);
 }
 
 void SaverApp::WriteSettings(const SaverSettings* record)
 {
-    WriteSettingsToRegistry(record);
+    WriteSettingsToRegistry(*record);
 }

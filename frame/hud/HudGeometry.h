@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "frame/SaverMode.h"  // kHudLayoutCount
+
 struct QuadRect {
     float x, y, w, h;
 };
@@ -17,7 +19,6 @@ enum HudLayoutIndex {
     kHudClockTop = 4,
     kHudFpsLeft = 5,
     kHudFpsTop = 6,
-    kHudLayoutCount = 7,
 };
 
 constexpr float kHudOutlineFactor = 1.07f;
