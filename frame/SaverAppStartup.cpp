@@ -3,6 +3,8 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
+
 #include "frame/CommandLine.h"
 #include "frame/config/CaptionTable.h"
 #include "frame/config/CaptionTableResource.h"
@@ -37,6 +39,27 @@ const char* LogNameForMode(int mode)
     default:
         return nullptr;
     }
+}
+
+// The product ships with the log off; tests and support switch it on with
+// VASTREL_SAVER_LOG=1 in the environment instead of a special build.
+bool LogRequestedByEnvironment()
+{
+    char value[4];
+    const DWORD length = GetEnvironmentVariableA("VASTREL_SAVER_LOG", value, sizeof value);
+    return length == 1 && value[0] == '1';
+}
+
+// One line with the settings the saver runs with, after the registry was read.
+void LogSettings(LogFile& log, const SaverSettings& s)
+{
+    char line[256];
+    snprintf(line, sizeof line,
+             "Settings: ShowFPS=%d ExitOnMouseMove=%d ShowTime=%d Music=%d SFX=%d MusicVolume=%d "
+             "Width=%d Height=%d BitCount=%d FSAA=%d UseDesktopSettings=%d DigClock_24H=%d GmCntrl=%d",
+             s.ShowFPS, s.ExitOnMouseMove, s.ShowTime, s.Music, s.SFX, s.MusicVolume, s.Width, s.Height,
+             s.BitCount, s.FSAA, s.UseDesktopSettings, s.DigClock_24H, s.GmCntrl);
+    log.Write(line);
 }
 
 bool ModeHasSaverWindow(int mode)
@@ -80,6 +103,7 @@ void SaverApp::Create(HINSTANCE moduleInstance)
 {
     LoadCaptionTable();
     InitApp();
+    if (LogRequestedByEnvironment()) loggingEnabled = 1;
     InitCommonControls();
     instance = moduleInstance;
     mode = ParseCommandLine(GetCommandLineA());
@@ -132,6 +156,7 @@ int SaverApp::Run()
     default:
         ReadSettings(&settings);
         ReadExtraSettings();
+        LogSettings(log, settings);
         deviceList.SelectMode(settings.Width, settings.Height, settings.BitCount, settings.FSAA);
         settings.Width = static_cast<int32_t>(deviceList.width);
         settings.Height = static_cast<int32_t>(deviceList.height);
