@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "frame/CommandLine.h"
+#include "frame/StartupChecks.h"
 #include "frame/config/CaptionTable.h"
 #include "frame/config/CaptionTableResource.h"
 #include "frame/config/DefaultSettingsResource.h"
@@ -16,16 +17,6 @@ SaverApp* g_CurrentApp = nullptr;
 namespace {
 
 const float kBaseHudLayout[kHudLayoutCount] = {0.048f, 0.037f, 1.0f, 0.7f, 0.92f, 0.01f, 0.01f};
-
-// Another instance runs when a saver window exists, or the configuration dialog (found
-// by its title). FindWindowA sees top-level windows only, so a preview child of another
-// instance does not count.
-bool AnotherInstanceRuns(const std::string& configTitle)
-{
-    if (FindWindowA(kSaverWindowClass, nullptr) != nullptr) return true;
-    // An empty title would match every untitled window and block every start.
-    return !configTitle.empty() && FindWindowA(nullptr, configTitle.c_str()) != nullptr;
-}
 
 const char* LogNameForMode(int mode)
 {
@@ -122,24 +113,13 @@ void SaverApp::Create(HINSTANCE moduleInstance)
 
     if (FAILED(CreateSaverWindow())) log.Write("Cannot create Saver Window!");
     log.Write("Create Saver Window complete");
-    if (mode != ModePreview || mainWindow == nullptr) return;
+    if (mode != ModePreview) return;
 
     // Give the preview half a second to paint before the settings are read: the window
-    // answers WM_USER with timer 1 and ends the pump when it fires. A window its parent
-    // destroys meanwhile makes GetMessageA fail, which ends the pump too.
+    // answers WM_USER with timer 1 and clears previewPump when it fires.
     previewPump = 1;
     PostMessageA(mainWindow, WM_USER, 0, 0);
-    while (previewPump) {
-        MSG message;
-        const BOOL got = GetMessageA(&message, mainWindow, 0, 0);
-        if (got == -1) break;
-        if (got == 0) {
-            PostQuitMessage(0);
-            break;
-        }
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
+    PumpWindowMessages(mainWindow, &previewPump);
     previewPump = 0;
 }
 
