@@ -1,0 +1,284 @@
+#include "archive/Unpack20.h"
+
+#include <cstring>
+
+#include "archive/ArchiveReader.h"
+
+UnpackState g_Unpack;
+
+namespace {
+
+constexpr uint32_t kWindowMask = kArchiveWindowSize - 1;
+constexpr unsigned kBufferKeep = 32;            // bytes kept at the start on a refill
+constexpr uint32_t kRefillInLoop = 8162;        // refill points: the read point stays inside
+constexpr uint32_t kRefillBeforeTables = 8167;  // the last 32 bytes when a refill happens
+constexpr uint32_t kRefillInLengths = 8187;
+constexpr uint32_t kFlushMargin = 270;          // more than the longest copy (260 bytes)
+constexpr unsigned kTableSizeLz = kMainSymbols + kDistanceSymbols + kRepeatSymbols;
+constexpr unsigned kSymbolTableSwitch = 269;
+constexpr unsigned kSymbolRepeatLast = 256;
+constexpr unsigned kSymbolAudioSwitch = 256;
+
+const uint8_t kLengthBase[28] = {0,  1,  2,  3,  4,  5,  6,   7,   8,   10,  12,  14,  16, 20,
+                                 24, 28, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224};
+const uint8_t kLengthBits[28] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2,
+                                 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5};
+const uint8_t kShortDistanceBase[8] = {0, 4, 8, 16, 32, 64, 128, 192};
+const uint8_t kShortDistanceBits[8] = {2, 2, 3, 4, 5, 6, 6, 6};
+
+struct DistanceSlots {
+  uint32_t base[kDistanceSymbols];
+  uint8_t bits[kDistanceSymbols];
+  DistanceSlots() {
+    uint32_t b = 0;
+    for (unsigned i = 0; i < kDistanceSymbols; i++) {
+      bits[i] = uint8_t(i < 34 ? (i / 2 > 1 ? i / 2 - 1 : 0) : 16);
+      base[i] = b;
+      b += 1u << bits[i];
+    }
+  }
+};
+const DistanceSlots kDistanceSlots;
+
+UnpackState& s = g_Unpack;
+
+// Bit input, most significant bit first.
+inline uint32_t PeekBits16() {
+  const unsigned char* p = s.input + s.bytePos;
+  const uint32_t v = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+  return (v >> (8 - s.bitPos)) & 0xFFFF;
+}
+
+inline void ConsumeBits(unsigned n) {
+  const uint32_t t = s.bitPos + n;
+  s.bytePos += t >> 3;
+  s.bitPos = t & 7;
+}
+
+inline uint32_t ReadBits(unsigned n) {
+  const uint32_t v = PeekBits16() >> (16 - n);
+  ConsumeBits(n);
+  return v;
+}
+
+inline unsigned DecodeSymbol(const DecodeTable& table) {
+  unsigned length;
+  const unsigned symbol = DecodeTableLookup(table, PeekBits16(), &length);
+  ConsumeBits(length);
+  return symbol;
+}
+
+// True once the decoder has consumed bits beyond the packed data.
+inline bool InputOverrun() { return s.bytePos > s.inputEnd || (s.bytePos == s.inputEnd && s.bitPos > 0); }
+
+void UnpackFillBitBuffer(int initial) {
+  if (initial) {
+    const int r = UnpackReadPacked(s.input, kInputBufferSize);
+    s.bytesInBuffer = s.inputEnd = uint32_t(r);
+    s.bytePos = 0;
+    return;
+  }
+  const uint32_t keepFrom = kInputBufferSize - kBufferKeep;
+  std::memmove(s.input, s.input + keepFrom, kBufferKeep);
+  const uint32_t keptEnd = s.inputEnd > keepFrom ? s.inputEnd - keepFrom : 0;
+  s.bytePos &= kBufferKeep - 1;
+  const int r = UnpackReadPacked(s.input + kBufferKeep, kInputBufferSize - kBufferKeep);
+  s.bytesInBuffer = r > 0 ? uint32_t(r) + kBufferKeep : s.bytePos;
+  s.inputEnd = keptEnd + uint32_t(r);
+}
+
+void UnpackInit(bool solid) {
+  s.bytePos = s.bitPos = 0;
+  if (solid) return;
+  s.currentChannel = 0;
+  s.channelDelta = 0;
+  std::memset(s.channelStates, 0, sizeof s.channelStates);
+  std::memset(s.oldDistances, 0, sizeof s.oldDistances);
+  s.oldDistanceCount = 0;
+  s.lastLength = s.lastDistance = 0;
+  std::memset(g_Reader.window, 0, kArchiveWindowSize);
+  std::memset(s.oldLengths, 0, sizeof s.oldLengths);
+  s.writePos = s.flushedPos = 0;
+}
+
+// Reads a table header; 0 when it is malformed or runs past the packed data.
+int UnpackReadTables() {
+  if (s.bytePos > kRefillBeforeTables) UnpackFillBitBuffer(0);
+  const uint32_t header = PeekBits16();
+  s.audioMode = (header & 0x8000) != 0;
+  if (!(header & 0x4000)) std::memset(s.oldLengths, 0, sizeof s.oldLengths);
+  ConsumeBits(2);
+  unsigned tableSize = kTableSizeLz;
+  if (s.audioMode) {
+    s.channels = int((header >> 12) & 3) + 1;
+    if (s.currentChannel >= s.channels) s.currentChannel = 0;
+    ConsumeBits(2);
+    tableSize = unsigned(s.channels) * kAudioSymbols;
+  }
+  unsigned char bitLengths[kBitLengthSymbols];
+  for (unsigned i = 0; i < kBitLengthSymbols; i++) bitLengths[i] = uint8_t(ReadBits(4));
+  UnpackMakeDecodeTable(bitLengths, &s.bitLengthTable, kBitLengthSymbols);
+
+  unsigned char lengths[kTableLengthsSize];
+  unsigned i = 0;
+  while (i < tableSize) {
+    if (InputOverrun()) return 0;
+    if (s.bytePos > kRefillInLengths) UnpackFillBitBuffer(0);
+    const unsigned symbol = DecodeSymbol(s.bitLengthTable);
+    if (symbol < 16) {
+      lengths[i] = uint8_t((symbol + s.oldLengths[i]) & 15);
+      i++;
+    } else if (symbol == 16) {
+      if (i == 0) return 0;  // nothing before it to repeat
+      unsigned n = ReadBits(2) + 3;
+      for (; n > 0 && i < tableSize; n--, i++) lengths[i] = lengths[i - 1];
+    } else {
+      unsigned n = symbol == 17 ? ReadBits(3) + 3 : ReadBits(7) + 11;
+      for (; n > 0 && i < tableSize; n--, i++) lengths[i] = 0;
+    }
+  }
+  if (InputOverrun()) return 0;
+  if (s.audioMode) {
+    for (int c = 0; c < s.channels; c++) {
+      UnpackMakeDecodeTable(lengths + c * kAudioSymbols, &s.audioTables[c], kAudioSymbols);
+    }
+  } else {
+    UnpackMakeDecodeTable(lengths, &s.mainTable, kMainSymbols);
+    UnpackMakeDecodeTable(lengths + kMainSymbols, &s.distanceTable, kDistanceSymbols);
+    UnpackMakeDecodeTable(lengths + kMainSymbols + kDistanceSymbols, &s.repeatTable, kRepeatSymbols);
+  }
+  std::memcpy(s.oldLengths, lengths, tableSize);
+  return 1;
+}
+
+// Copies the bytes written since the last flush to the output block (the wanted member only);
+// 0 when they would pass the member's size.
+int UnpackFlush() {
+  const uint32_t write = s.writePos;
+  const uint32_t flushed = s.flushedPos;
+  s.flushedPos = write;
+  if (!g_Reader.found) return 1;
+  const uint32_t n = (write - flushed) & kWindowMask;
+  unsigned* written = g_Reader.outputSize;
+  if (uint64_t(*written) + n > g_Reader.file.unpackedSize) return 0;
+  unsigned char* out = g_Reader.output + *written;
+  const uint32_t firstPart = flushed + n <= kArchiveWindowSize ? n : kArchiveWindowSize - flushed;
+  std::memcpy(out, g_Reader.window + flushed, firstPart);
+  std::memcpy(out + firstPart, g_Reader.window, n - firstPart);
+  *written += n;
+  return 1;
+}
+
+inline void CopyString(unsigned char* window, uint32_t length, uint32_t distance) {
+  s.oldDistances[s.oldDistanceCount++ & 3] = distance;
+  s.lastDistance = distance;
+  s.lastLength = length;
+  uint32_t write = s.writePos;
+  uint32_t from = (write - distance) & kWindowMask;
+  if (write + length <= kArchiveWindowSize && from + length <= kArchiveWindowSize) {
+    // Byte by byte: a copy may overlap itself and repeat its pattern.
+    unsigned char* dst = window + write;
+    const unsigned char* src = window + from;
+    for (uint32_t i = 0; i < length; i++) dst[i] = src[i];
+    write += length;
+  } else {
+    for (uint32_t i = 0; i < length; i++) {
+      window[write] = window[from];
+      write = (write + 1) & kWindowMask;
+      from = (from + 1) & kWindowMask;
+    }
+  }
+  s.writePos = write & kWindowMask;
+}
+
+// Longer copies with far distances: the format adds a byte at 8 KB and another at 256 KB.
+inline uint32_t FarDistanceBonus(uint32_t distance) {
+  return (distance >= 0x2000 ? 1 : 0) + (distance >= 0x40000 ? 1 : 0);
+}
+
+// Decodes one LZ symbol; returns the bytes it produced (0 for a table header), or -1 on a
+// malformed table header.
+inline int DecodeLzSymbol(unsigned char* window) {
+  const unsigned symbol = DecodeSymbol(s.mainTable);
+  if (symbol < 256) {
+    window[s.writePos] = uint8_t(symbol);
+    s.writePos = (s.writePos + 1) & kWindowMask;
+    return 1;
+  }
+  if (symbol >= 270) {
+    const unsigned j = symbol - 270;
+    uint32_t length = kLengthBase[j] + 3 + ReadBits(kLengthBits[j]);
+    const unsigned slot = DecodeSymbol(s.distanceTable);
+    const uint32_t distance = kDistanceSlots.base[slot] + 1 + ReadBits(kDistanceSlots.bits[slot]);
+    length += FarDistanceBonus(distance);
+    CopyString(window, length, distance);
+    return int(length);
+  }
+  if (symbol == kSymbolTableSwitch) return UnpackReadTables() ? 0 : -1;
+  if (symbol == kSymbolRepeatLast) {
+    const uint32_t length = s.lastLength;
+    CopyString(window, length, s.lastDistance);
+    return int(length);
+  }
+  if (symbol < 261) {
+    const uint32_t distance = s.oldDistances[(s.oldDistanceCount - (symbol - 256)) & 3];
+    const unsigned j = DecodeSymbol(s.repeatTable);
+    uint32_t length = kLengthBase[j] + 2 + ReadBits(kLengthBits[j]);
+    length += FarDistanceBonus(distance) + (distance >= 0x101 ? 1 : 0);
+    CopyString(window, length, distance);
+    return int(length);
+  }
+  const unsigned j = symbol - 261;
+  const uint32_t distance = kShortDistanceBase[j] + 1 + ReadBits(kShortDistanceBits[j]);
+  CopyString(window, 2, distance);
+  return 2;
+}
+
+inline int DecodeAudioSymbol(unsigned char* window) {
+  const unsigned symbol = DecodeSymbol(s.audioTables[s.currentChannel]);
+  if (symbol == kSymbolAudioSwitch) return UnpackReadTables() ? 0 : -1;
+  window[s.writePos] = UnpackAudioDecode(uint8_t(symbol));
+  s.writePos = (s.writePos + 1) & kWindowMask;
+  if (++s.currentChannel == s.channels) s.currentChannel = 0;
+  return 1;
+}
+
+// A table header may close a member, so that a solid member after it starts with its tables.
+int UnpackCheckTableSwitch() {
+  if (s.bytesInBuffer < s.bytePos + 5) return 1;
+  if (s.audioMode) {
+    if (DecodeSymbol(s.audioTables[s.currentChannel]) == kSymbolAudioSwitch) return UnpackReadTables();
+  } else if (DecodeSymbol(s.mainTable) == kSymbolTableSwitch) {
+    return UnpackReadTables();
+  }
+  return 1;
+}
+
+}  // namespace
+
+int UnpackFile(unsigned char* window) {
+  // A member continues its predecessor's state only in a solid archive after that
+  // predecessor was decoded whole in this extraction; otherwise it starts afresh.
+  const bool solid = (g_Reader.file.flags & kFileFlagSolid) && (g_Reader.mainFlags & kMainFlagSolid) &&
+                     g_Reader.decoderPrimed;
+  g_Reader.decoderPrimed = 0;
+  UnpackInit(solid);
+  UnpackFillBitBuffer(1);
+  if (!solid && !UnpackReadTables()) return 0;
+  int64_t left = g_Reader.unpackedLeft - 1;
+  while (left >= 0) {
+    if (InputOverrun()) return 0;
+    if (s.bytePos > kRefillInLoop) UnpackFillBitBuffer(0);
+    if (((s.flushedPos - s.writePos) & kWindowMask) < kFlushMargin && s.flushedPos != s.writePos &&
+        !UnpackFlush()) {
+      return 0;
+    }
+    const int produced = s.audioMode ? DecodeAudioSymbol(window) : DecodeLzSymbol(window);
+    if (produced < 0) return 0;
+    left -= produced;
+  }
+  g_Reader.unpackedLeft = left;
+  if (InputOverrun() || !UnpackCheckTableSwitch() || InputOverrun() || !UnpackFlush()) return 0;
+  g_Reader.decoderPrimed = 1;
+  return 1;
+}
