@@ -1,0 +1,51 @@
+#pragma once
+// Bounds-checked reading of outside bytes: every read past the end sets the failure
+// flag and yields zeros, so a reader checks `failed` once after a group of reads.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace d3dx {
+
+struct ByteCursor {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    size_t position = 0;
+    bool failed = false;
+
+    ByteCursor() = default;
+    ByteCursor(const void* bytes, size_t length) : data(static_cast<const uint8_t*>(bytes)), size(length) {}
+
+    size_t Remaining() const { return position < size ? size - position : 0; }
+
+    // Moves to an absolute offset; past the end fails.
+    void Seek(size_t offset) {
+        if (offset > size) { failed = true; position = size; return; }
+        position = offset;
+    }
+    void Skip(size_t count) {
+        if (count > Remaining()) { failed = true; position = size; return; }
+        position += count;
+    }
+    uint8_t ReadU8() {
+        if (Remaining() < 1) { failed = true; return 0; }
+        return data[position++];
+    }
+    uint16_t ReadLittleEndian16() {
+        uint16_t low = ReadU8();
+        return static_cast<uint16_t>(low | (ReadU8() << 8));
+    }
+    uint32_t ReadLittleEndian32() {
+        uint32_t low = ReadLittleEndian16();
+        return low | (static_cast<uint32_t>(ReadLittleEndian16()) << 16);
+    }
+    // A pointer to the next count bytes, or NULL (and failure) when fewer remain.
+    const uint8_t* Take(size_t count) {
+        if (count > Remaining()) { failed = true; position = size; return nullptr; }
+        const uint8_t* start = data + position;
+        position += count;
+        return start;
+    }
+};
+
+}  // namespace d3dx

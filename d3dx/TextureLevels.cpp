@@ -1,0 +1,44 @@
+#include "d3dx/TextureLevels.h"
+
+#include "d3dx/ImageResample.h"
+#include "d3dx/PixelFormat.h"
+
+namespace d3dx {
+namespace {
+
+HRESULT WriteLevel(const Image& level, UINT index, D3DFORMAT format, LevelTarget* target) {
+    uint8_t* bits = nullptr;
+    size_t pitch = 0;
+    HRESULT result = target->LockLevel(index, &bits, &pitch);
+    if (FAILED(result)) return result;
+    WritePixels(level, format, bits, pitch);
+    target->UnlockLevel(index);
+    return S_OK;
+}
+
+}  // namespace
+
+HRESULT FillTextureLevels(const Image& image, const TexturePlan& plan, DWORD filter, DWORD mipFilter,
+                          D3DCOLOR colourKey, LevelTarget* target) {
+    Image keyed = image;
+    if (colourKey != 0)
+        for (uint32_t& pixel : keyed.pixels)
+            if (pixel == colourKey) pixel = 0;
+    int width = static_cast<int>(plan.width), height = static_cast<int>(plan.height);
+    Image level = (width == keyed.width && height == keyed.height)
+                      ? std::move(keyed)
+                      : ResizeImage(keyed, width, height, ResampleFilterFromD3dx(filter));
+    ResampleFilter mipResample = ResampleFilterFromD3dx(mipFilter);
+    for (UINT index = 0; index < plan.levels; ++index) {
+        if (index > 0) {
+            width = width > 1 ? width / 2 : 1;
+            height = height > 1 ? height / 2 : 1;
+            level = ResizeImage(level, width, height, mipResample);
+        }
+        HRESULT result = WriteLevel(level, index, plan.format, target);
+        if (FAILED(result)) return result;
+    }
+    return S_OK;
+}
+
+}  // namespace d3dx
