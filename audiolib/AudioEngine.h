@@ -1,0 +1,80 @@
+#pragma once
+// The audio library's platform-free core: the device state, the volumes, the table of
+// streams and the mixer. Each public operation is one entry point of the library, with its
+// result and error code; the output's thread calls Render. One lock guards all state.
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "audiolib/AudioOutput.h"
+#include "audiolib/OggStream.h"
+#include "sound/BassApi.h"
+
+constexpr int kMaxStreams = 64;
+constexpr int kOutputChannels = 2;
+constexpr uint32_t kMinOutputRate = 8000;
+constexpr uint32_t kMaxOutputRate = 192000;
+
+class AudioEngine {
+public:
+    explicit AudioEngine(AudioOutput& output);
+
+    BassBool Init(int device, BassDword frequency);
+    BassBool Free();  // closes the output (its thread joined) and frees every stream
+    BassBool Start(); // resumes the output
+    BassBool Stop();  // pauses the output: channels keep their places
+    BassDword GetVolume(); // 0xFFFFFFFF when not initialised
+    BassBool SetVolume(BassDword volume);
+    BassBool SetConfig(BassDword option, BassDword value);
+    int32_t ErrorCode();
+
+    BassHandle CreateStream(bool memory, const void* file, BassQword offset, BassQword length, BassDword flags);
+    BassBool FreeStream(BassHandle stream);
+
+    BassDword IsActive(BassHandle channel);
+    BassBool SetFlags(BassHandle channel, BassDword flags);
+    BassBool Play(BassHandle channel, bool restart);
+    BassBool StopChannel(BassHandle channel);
+    BassBool Pause(BassHandle channel);
+    BassBool SetAttributes(BassHandle channel, int frequency, int volume, int pan);
+    // Entry points this library does not offer: refused with code (RefuseOn checks the
+    // channel's handle first).
+    BassBool Refuse(int32_t code);
+    BassBool RefuseOn(BassHandle channel, int32_t code);
+
+    // Mixes frames stereo frames into out; silence while stopped or with nothing playing.
+    void Render(int16_t* out, int frames);
+
+private:
+    struct Channel {
+        BassHandle handle = 0;
+        std::unique_ptr<OggStream> stream;
+        BassDword state = kBassActiveStopped;
+        bool loop = false;
+        int volume = kBassMaxVolume;
+        int pan = 0;
+    };
+
+    BassBool Fail(int32_t code);
+    BassBool Succeed();
+    Channel* Find(BassHandle handle); // nullptr for 0 and unknown handles
+    Channel* FindFreeSlot();
+    BassHandle NextHandle();
+    void MixChannel(Channel& channel, int frames);
+
+    AudioOutput& output_;
+    std::mutex mutex_;
+    int32_t error_ = kBassOk;
+    bool initialised_ = false;
+    bool started_ = false;
+    uint32_t rate_ = 0;
+    int masterVolume_ = kBassMaxVolume;
+    int streamVolume_ = kBassMaxVolume;
+    int sampleVolume_ = kBassMaxVolume;
+    BassHandle lastHandle_ = 0;
+    Channel channels_[kMaxStreams];
+    std::vector<float> mix_;
+    std::vector<int16_t> decoded_;
+};
