@@ -27,6 +27,11 @@ void ShowWarningBox(HWND owner, const char* text, const char* caption) {
 
 bool FitsName(const char* text) { return std::strlen(text) < static_cast<size_t>(kTextureNameLength); }
 
+// Copies a name already known to fit, terminator included.
+void CopyName(char (&field)[kTextureNameLength], const char* text) {
+    std::memcpy(field, text, std::strlen(text) + 1);
+}
+
 // TGA and DDS names end in 'a' or 's': such images keep their alpha and are not compressed.
 bool IsAlphaName(const char* name) {
     const size_t length = std::strlen(name);
@@ -37,8 +42,8 @@ bool IsAlphaName(const char* name) {
 
 TextureRef MakeRef(const char* name, const char* folder) {
     TextureRef ref;
-    std::strncpy(ref.name, name, kTextureNameLength - 1);
-    std::strncpy(ref.folder, folder, kTextureNameLength - 1);
+    CopyName(ref.name, name);
+    CopyName(ref.folder, folder);
     return ref;
 }
 
@@ -96,8 +101,8 @@ int TextureManager::TakeEntry(const char* name, const char* folder) {
     if (count >= kMaxTextures) return -1;
     TextureEntry& entry = entries[count];
     entry.texture = nullptr;
-    std::strncpy(entry.name, name, kTextureNameLength - 1);
-    std::strncpy(entry.folder, folder, kTextureNameLength - 1);
+    CopyName(entry.name, name);
+    CopyName(entry.folder, folder);
     return count++;
 }
 
@@ -199,8 +204,8 @@ TextureRef TextureManager::LoadIflFromMemory(const void* data, unsigned size, co
     // reference stays valid while they do.
     TextureEntry& entry = entries[index];
     entry.texture = nullptr;
-    std::strncpy(entry.name, name, kTextureNameLength - 1);
-    std::strncpy(entry.folder, folder, kTextureNameLength - 1);
+    CopyName(entry.name, name);
+    CopyName(entry.folder, folder);
     ReadIflFrames(entry, data, size, folder);
     entry.width = 0;
     entry.height = 0;

@@ -1,0 +1,27 @@
+#pragma once
+// A small windowed Direct3D 8 device with a lockable back buffer, so tests can draw
+// and read the pixels back before Present.
+
+#include <windows.h>
+
+#include "d3dx/D3dBase.h"
+
+struct TestDevice {
+    static constexpr UINT kWidth = 64;
+    static constexpr UINT kHeight = 64;
+
+    HWND window = nullptr;
+    IDirect3D8* d3d = nullptr;
+    IDirect3DDevice8* device = nullptr;
+    D3DFORMAT backBufferFormat = D3DFMT_UNKNOWN;
+
+    // False when no display or no device is available.
+    bool Create();
+    void Destroy();
+
+    // Clears to black and sets the state for unlit, untextured or textured quads.
+    void BeginFrame();
+    void EndFrame();
+    // The back buffer's pixel as 0x00RRGGBB.
+    DWORD ReadPixel(UINT x, UINT y);
+};
