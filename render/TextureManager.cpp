@@ -51,8 +51,7 @@ bool CheckTextureFormat(IDirect3D8* d3d, D3DFORMAT adapterFormat, D3DFORMAT form
     return SUCCEEDED(d3d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, adapterFormat, 0, D3DRTYPE_TEXTURE, format));
 }
 
-} // namespace
-
+// The warning text for an image that failed, told apart by the retry's result.
 void BuildTextureWarningText(char* out, size_t outSize, const char* name, HRESULT retryResult) {
     if (retryResult == D3DERR_OUTOFVIDEOMEMORY)
         std::snprintf(out, outSize, "Not enought video memory to load %s. There why some objects will be white color.",
@@ -60,6 +59,8 @@ void BuildTextureWarningText(char* out, size_t outSize, const char* name, HRESUL
     else
         std::snprintf(out, outSize, "Texture %s not loaded. There why some objects will be white color.", name);
 }
+
+} // namespace
 
 TextureManager::TextureManager()
     : dxtSupported(false), useCompression(true), adapterFormat(D3DFMT_UNKNOWN), dxtFormat(D3DFMT_UNKNOWN),

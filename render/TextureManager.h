@@ -40,9 +40,6 @@ struct TextureEntry {
 // so no modal box waits for a person.
 typedef void (*TextureWarningHandler)(HWND owner, const char* text, const char* caption);
 
-// The warning text for an image that failed, told apart by the retry's result.
-void BuildTextureWarningText(char* out, size_t outSize, const char* name, HRESULT retryResult);
-
 class TextureManager {
 public:
     TextureManager();

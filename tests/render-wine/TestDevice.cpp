@@ -22,7 +22,8 @@ bool TestDevice::Create() {
     d3d = Direct3DCreate8(D3D_SDK_VERSION);
     if (!d3d) return false;
     D3DDISPLAYMODE mode;
-    if (FAILED(d3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode))) return false;
+    // The pixel reads assume 32-bit pixels: run on a 24-bit display.
+    if (FAILED(d3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode)) || mode.Format != D3DFMT_X8R8G8B8) return false;
     backBufferFormat = mode.Format;
 
     D3DPRESENT_PARAMETERS params;
@@ -72,12 +73,7 @@ DWORD TestDevice::ReadPixel(UINT x, UINT y) {
     D3DLOCKED_RECT locked;
     if (SUCCEEDED(backBuffer->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
         const BYTE* row = static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch;
-        if (backBufferFormat == D3DFMT_R5G6B5) {
-            const WORD value = reinterpret_cast<const WORD*>(row)[x];
-            pixel = ((value >> 11) * 255 / 31) << 16 | (((value >> 5) & 63) * 255 / 63) << 8 | ((value & 31) * 255 / 31);
-        } else {
-            pixel = reinterpret_cast<const DWORD*>(row)[x] & 0x00FFFFFF;
-        }
+        pixel = reinterpret_cast<const DWORD*>(row)[x] & 0x00FFFFFF;
         backBuffer->UnlockRect();
     }
     backBuffer->Release();

@@ -15,7 +15,7 @@ struct TestDevice {
     IDirect3DDevice8* device = nullptr;
     D3DFORMAT backBufferFormat = D3DFMT_UNKNOWN;
 
-    // False when no display or no device is available.
+    // False when no display, no 32-bit desktop or no device is available.
     bool Create();
     void Destroy();
 
