@@ -100,11 +100,17 @@ void SaverApp::Create(HINSTANCE moduleInstance)
     mode = ParseCommandLine(GetCommandLineA());
     if (debugWindowed) mode = ModeFullScreen;
 
+    // A second instance gives up before it opens the log: opening truncates the file,
+    // and the running instance's log would be lost.
+    if (AnotherInstanceRuns(g_CaptionTable.configTitle)) {
+        ready = 0;
+        return;
+    }
+
     log.enabled = loggingEnabled;
     if (const char* logName = LogNameForMode(mode)) log.Open(logName);
 
     ready = deviceList.CreateD3D() == 0 ? 1 : 0;
-    if (AnotherInstanceRuns(g_CaptionTable.configTitle)) ready = 0;
     if (!ready) return;
 
     CheckDeviceCaps();
