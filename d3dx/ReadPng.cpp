@@ -20,6 +20,9 @@ void ReadPngBytes(png_structp png, png_bytep out, png_size_t count) {
 
 void IgnorePngWarning(png_structp, png_const_charp) {}
 
+// Errors jump back without printing: a bad file is reported by the result.
+void OnPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
 // Only C state lives between setjmp and the jumps; rows are the image's own memory.
 bool DecompressPng(png_structp png, png_infop info, Image* image, std::vector<png_bytep>* rows,
                    bool* hasAlpha) {
@@ -49,7 +52,7 @@ bool DecompressPng(png_structp png, png_infop info, Image* image, std::vector<pn
 bool ReadPng(const void* data, size_t size, Image* image) {
     *image = Image();
     if (size < 8 || png_sig_cmp(static_cast<png_const_bytep>(data), 0, 8) != 0) return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnorePngWarning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, IgnorePngWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
