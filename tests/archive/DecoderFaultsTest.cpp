@@ -1,0 +1,140 @@
+// The decoder on hand-made streams and on real members altered to show its stops: it ends
+// with a failure, never loops, never writes past the member, and continues a solid state
+// only where the archive says so.
+#include <gtest/gtest.h>
+
+#include "tests/archive/ArchiveTestSupport.h"
+
+namespace {
+
+constexpr unsigned kLzTableSize = 298 + 48 + 28;
+constexpr unsigned kMainTableSize = 298;
+
+// A table header whose code lengths are written plainly: bit-length symbols 0 to 15 get
+// 4-bit codes (the code of symbol s is s), so each length takes four bits.
+void PutLzTables(BitWriter& bits, const std::vector<uint8_t>& lengths) {
+  bits.Put(0, 2);  // LZ mode, new lengths
+  for (unsigned s = 0; s < 19; s++) bits.Put(s < 16 ? 4 : 0, 4);
+  for (unsigned i = 0; i < kLzTableSize; i++) bits.Put(i < lengths.size() ? lengths[i] : 0, 4);
+}
+
+std::vector<uint8_t> Lengths(std::initializer_list<std::pair<unsigned, uint8_t>> codes) {
+  std::vector<uint8_t> lengths(kLzTableSize, 0);
+  for (const auto& c : codes) lengths[c.first] = c.second;
+  return lengths;
+}
+
+ByteBuffer CompressedArchive(const ByteBuffer& packed, const ByteBuffer& unpacked, uint32_t unpackedSize) {
+  ByteBuffer a = NewArchive();
+  RarFileHeaderFields f;
+  f.name = "member.bin";
+  f.method = 0x33;
+  f.packedSize = uint32_t(packed.size());
+  f.unpackedSize = unpackedSize;
+  f.fileCrc = RarCrc32(unpacked.data(), unpacked.size());
+  RarWriteFileHeader(a, f, packed);
+  return a;
+}
+
+// 'x' as a literal, then a copy of 258 bytes at distance 1: 259 bytes of 'x'.
+ByteBuffer RunOfX() {
+  BitWriter bits;
+  std::vector<uint8_t> lengths = Lengths({{'x', 1}, {297, 1}, {kMainTableSize + 0, 1}, {kMainTableSize + 1, 1}});
+  PutLzTables(bits, lengths);
+  bits.Put(0, 1);     // 'x'
+  bits.Put(1, 1);     // length slot 27: 224 + 3 + 5 extra bits
+  bits.Put(31, 5);
+  bits.Put(0, 1);     // distance slot 0: distance 1
+  return bits.Finish();
+}
+
+TEST(DecoderStops, CopyRepeatsItsPatternAndNeverPassesTheMembersSize) {
+  const ByteBuffer x259(259, 'x');
+  const Extraction whole = Extract(CompressedArchive(RunOfX(), x259, 259), "member.bin");
+  EXPECT_EQ(whole.result, 1);
+  EXPECT_EQ(whole.bytes, x259);
+  const ByteBuffer x10(10, 'x');
+  const Extraction cut = Extract(CompressedArchive(RunOfX(), x10, 10), "member.bin");
+  EXPECT_EQ(cut.result, 0);
+  EXPECT_FALSE(cut.gotBlock);
+}
+
+TEST(DecoderStops, MalformedAndExhaustedStreamsFail) {
+  BitWriter repeatFirst;  // a code-length list that starts with "repeat the previous length"
+  repeatFirst.Put(0, 2);
+  for (unsigned s = 0; s < 19; s++) repeatFirst.Put(s == 0 || s == 16 ? 1 : 0, 4);
+  repeatFirst.Put(1, 1);
+  repeatFirst.Put(3, 2);
+  repeatFirst.Put(0, 32);
+
+  BitWriter tableSwitches;  // nothing but table headers: the old decoder read them forever
+  for (int i = 0; i < 20; i++) {
+    PutLzTables(tableSwitches, Lengths({{0, 1}, {269, 1}}));
+    tableSwitches.Put(1, 1);
+  }
+
+  BitWriter emptyCopies;  // copies of the last length, which is 0: bits go, no byte comes
+  PutLzTables(emptyCopies, Lengths({{0, 1}, {256, 1}}));
+  for (int i = 0; i < 30000; i++) emptyCopies.Put(0xFF, 8);
+
+  ByteBuffer truncated = RunOfX();
+  truncated.resize(truncated.size() - 1);
+
+  const struct {
+    const char* what;
+    ByteBuffer packed;
+  } cases[] = {
+      {"repeat code first", repeatFirst.Finish()},
+      {"table switches to the end", tableSwitches.Finish()},
+      {"empty copies to the end", emptyCopies.Finish()},
+      {"stream cut inside its last copy", truncated},
+      {"no table header at all", ByteBuffer(3, 0)},
+  };
+  const ByteBuffer expected(100, 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Extraction e = Extract(CompressedArchive(c.packed, expected, 100), "member.bin");
+    EXPECT_EQ(e.result, 0);
+    EXPECT_FALSE(e.gotBlock);
+  }
+}
+
+TEST(DecoderStops, MemberCutShortOfItsPackedData) {
+  ByteBuffer a = ReadFileBytes(TestDataPath("zxtune/test_v2.rar"));
+  const size_t p3 = FindFileHeader(a, "p3.bin");
+  ASSERT_NE(p3, std::string::npos);
+  const uint32_t packed = Read32(a, p3 + kFieldPackedSize);
+  Patch32(a, p3 + kFieldPackedSize, packed / 2);
+  a.resize(p3 + 32 + 6 + packed / 2);
+  const Extraction e = Extract(a, "p3.bin");
+  EXPECT_EQ(e.result, 0);
+  EXPECT_FALSE(e.gotBlock);
+}
+
+TEST(DecoderSolid, ContinuesOnlyInASolidArchiveAfterADecodedPredecessor) {
+  const ByteBuffer solid = ReadFileBytes(TestDataPath("zxtune/test_v2solid5.rar"));
+  ASSERT_FALSE(solid.empty());
+  EXPECT_EQ(Extract(solid, "p5_solid.bin").result, 1);
+
+  // Not solid any more: the member's 50 bytes cannot stand alone, whatever an extraction
+  // before it left in the decoder.
+  ByteBuffer plain = solid;
+  plain[10] &= uint8_t(~0x08);
+  MemoryFile file = MemoryFileOf(plain);
+  EXPECT_EQ(Extract(&file, "p5.bin").result, 1);
+  EXPECT_EQ(Extract(&file, "p5_solid.bin").result, 0);
+
+  // A first member marked solid has no predecessor: it starts afresh and reads its tables,
+  // even after an extraction that left the decoder in the audio mode.
+  ByteBuffer firstMarked = solid;
+  firstMarked[FindFileHeader(firstMarked, "p5.bin") + kFieldFlags] |= 0x10;
+  EXPECT_EQ(Extract(ReadFileBytes(TestDataPath("zxtune/mm.rar")), "1.M").result, 1);
+  EXPECT_EQ(Extract(firstMarked, "p5.bin").result, 1);
+
+  // A damaged predecessor leaves nothing to continue from.
+  ByteBuffer damaged = solid;
+  damaged[FindFileHeader(damaged, "p5.bin") + 32 + 6 + 100] ^= 0xFF;
+  EXPECT_EQ(Extract(damaged, "p5_solid.bin").result, 0);
+}
+
+}  // namespace
