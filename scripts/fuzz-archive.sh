@@ -22,13 +22,15 @@ if [ -d "$testdata" ]; then
     cp "$f" "$seeds/$(echo "${f#$testdata/}" | tr '/' '_')"
   done
 fi
-# Our own archives: folders, a long name, an end block.
+# An archive of our own: folders, a name over 259 bytes, an end block.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/in/Data/Sub"
 printf 'tracks\r\n' >"$work/in/Data/Cam_Tracks.evd"
 head -c 3000 /dev/zero | tr '\0' 'x' >"$work/in/Data/Sub/x.bin"
-long=$(printf 'n%.0s' $(seq 1 270)).txt
+part=$(printf 'n%.0s' $(seq 1 100))
+long="$part/$part/$part.txt"
+mkdir -p "$work/in/$part/$part"
 printf 'long' >"$work/in/$long"
 "$build/bin/archive-pack" --end-block "$seeds/packed.rar" "$work/in" Data/Cam_Tracks.evd Data/Sub/x.bin "$long"
 
