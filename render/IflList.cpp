@@ -2,36 +2,33 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+
+#include "d3dx/ByteCursor.h"
 
 namespace {
 
-// Bounds-checked reader over the list text.
-struct TextCursor {
-    const char* data;
-    size_t position;
-    size_t end;
+bool EndsField(uint8_t c) { return c == ' ' || c == '\r' || c == '\n'; }
 
-    bool AtEnd() const { return position >= end; }
-    char Peek() const { return data[position]; }
-};
-
-bool EndsField(char c) { return c == ' ' || c == '\r' || c == '\n'; }
+bool NextIs(const d3dx::ByteCursor& cursor, uint8_t c) {
+    return cursor.Remaining() > 0 && cursor.data[cursor.position] == c;
+}
 
 // Returns the length of the field at the cursor and moves past it.
-size_t ReadField(TextCursor& cursor, const char** start) {
-    *start = cursor.data + cursor.position;
+size_t ReadField(d3dx::ByteCursor& cursor, const char** start) {
+    *start = reinterpret_cast<const char*>(cursor.data + cursor.position);
     size_t length = 0;
-    while (!cursor.AtEnd() && !EndsField(cursor.Peek())) {
-        ++cursor.position;
+    while (cursor.Remaining() > 0 && !EndsField(cursor.data[cursor.position])) {
+        cursor.Skip(1);
         ++length;
     }
     return length;
 }
 
-void SkipLineEnd(TextCursor& cursor) {
-    while (!cursor.AtEnd() && cursor.Peek() != '\n') ++cursor.position;
-    if (!cursor.AtEnd()) ++cursor.position;
+void SkipLineEnd(d3dx::ByteCursor& cursor) {
+    while (cursor.Remaining() > 0 && !NextIs(cursor, '\n')) cursor.Skip(1);
+    if (cursor.Remaining() > 0) cursor.Skip(1);
 }
 
 // Decimal integer with optional sign, as atoi reads it, clamped to the duration range.
@@ -55,12 +52,12 @@ float ParseDuration(const char* text, size_t length) {
 
 std::vector<IflLine> ParseIflText(const char* text, size_t size) {
     std::vector<IflLine> lines;
-    TextCursor cursor = {text, 0, text ? size : 0};
-    while (!cursor.AtEnd()) {
+    d3dx::ByteCursor cursor(text, text ? size : 0);
+    while (cursor.Remaining() > 0) {
         const char* name = nullptr;
         const size_t nameLength = ReadField(cursor, &name);
         // The blank between name and duration.
-        if (!cursor.AtEnd() && cursor.Peek() == ' ') ++cursor.position;
+        if (NextIs(cursor, ' ')) cursor.Skip(1);
         const char* duration = nullptr;
         const size_t durationLength = ReadField(cursor, &duration);
         SkipLineEnd(cursor);
