@@ -1,0 +1,172 @@
+# The Wine test bench that the integration tests source (bash).
+#
+#   bench_init WORKDIR WxHxD    own Xvfb, a fresh WINEPREFIX copied from the template, the EXIT trap
+#   bench_start NAME EXE ARG..  runs EXE under Wine in WORKDIR/run; BENCH_PID is its PID
+#   bench_wait_gone PID SECS    waits for a process to end; BENCH_EXIT is its exit code
+#   bench_helper ARG..          runs the helper program (find, post, parent, d3dloop)
+#   bench_find_window MS        waits for the saver's window; sets BENCH_HWND and BENCH_RECT
+#   bench_screenshot FILE, bench_wait_screen FILE SECS TEST.., bench_pixel FILE X Y, bench_mean FILE WxH+X+Y, bench_colours FILE WxH+X+Y
+#   bench_key KEY, bench_click BUTTON X Y   real X input through xdotool
+#   bench_reg_query KEY VALUE, bench_reg_add KEY VALUE TYPE DATA
+#   bench_check DESCRIPTION COMMAND..       one reported check; bench_finish exits with the verdict
+#
+# Every process started here is ended by its PID, and the prefix's wineserver with -k, by the trap.
+# Waits poll for a condition with a bound; nothing relies on a fixed sleep being long enough.
+
+bench_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$bench_here/xvfb.sh"
+
+BENCH_PIDS=()
+BENCH_FAILURES=0
+BENCH_POLL=0.05
+
+# The template prefix lives beside the work folders of one build tree, so it is made once per build.
+bench_init() {
+  BENCH_WORK=$1
+  local size=$2
+  rm -rf "$BENCH_WORK"
+  mkdir -p "$BENCH_WORK/run"
+  BENCH_RUN=$BENCH_WORK/run
+  trap bench_cleanup EXIT
+  trap 'exit 130' INT TERM
+  BENCH_SCREEN_W=${size%%x*}
+  local rest=${size#*x}
+  BENCH_SCREEN_H=${rest%%x*}
+  xvfb_start "$size" || return 1
+  export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe,winedbg.exe=d"
+  local template
+  template=${BENCH_TEMPLATE:-$(dirname "$BENCH_WORK")/wine-template}
+  "$bench_here/../wine/prefix.sh" "$template" || return 1
+  export WINEPREFIX=$BENCH_WORK/prefix
+  cp -a "$template" "$WINEPREFIX"
+}
+
+bench_cleanup() {
+  local pid
+  for pid in "${BENCH_PIDS[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  BENCH_PIDS=()
+  if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
+    wineserver -k 2>/dev/null || true
+  fi
+  xvfb_stop
+}
+
+# bench_start NAME EXE ARG...: stdout and stderr go to WORKDIR/NAME.out and NAME.err.
+bench_start() {
+  local name=$1
+  shift
+  ( cd "$BENCH_RUN" && exec wine "$@" ) >"$BENCH_WORK/$name.out" 2>"$BENCH_WORK/$name.err" &
+  BENCH_PID=$!
+  BENCH_PIDS+=("$BENCH_PID")
+}
+
+bench_running() { kill -0 "$1" 2>/dev/null; }
+
+bench_wait_gone() {
+  local pid=$1 seconds=$2 i
+  local polls=$((seconds * 20))
+  for ((i = 0; i < polls; i++)); do
+    if ! bench_running "$pid"; then
+      BENCH_EXIT=0
+      wait "$pid" 2>/dev/null || BENCH_EXIT=$?
+      return 0
+    fi
+    sleep "$BENCH_POLL"
+  done
+  return 1
+}
+
+# bench_wait_line FILE PATTERN SECS: waits until FILE holds a line matching the pattern.
+bench_wait_line() {
+  local file=$1 pattern=$2 seconds=$3 i
+  for ((i = 0; i < seconds * 20; i++)); do
+    [ -f "$file" ] && tr -d '\r' <"$file" | grep -q -- "$pattern" && return 0
+    sleep "$BENCH_POLL"
+  done
+  return 1
+}
+
+# Windows programs write CR LF lines; the bench hands on plain lines.
+bench_helper() { ( cd "$BENCH_RUN" && wine "$BENCH_HELPER" "$@" ) 2>>"$BENCH_WORK/helper.err" | tr -d '\r'; }
+
+bench_find_window() {
+  local line
+  line=$(bench_helper find --wait "$1" "${@:2}") || { echo "$line" >&2; return 1; }
+  BENCH_HWND=$(sed -n 's/.*hwnd=\([0-9]*\).*/\1/p' <<<"$line")
+  BENCH_RECT=$(sed -n 's/.*rect=\([-0-9,]*\).*/\1/p' <<<"$line")
+  BENCH_WINDOW_LINE=$line
+}
+
+bench_screenshot() { import -display "$DISPLAY" -window root "$1"; }
+
+# bench_wait_screen FILE SECS TEST [ARG...]: takes screenshots into FILE until "TEST ARG... FILE"
+# succeeds (a window paints some time after it is found).
+bench_wait_screen() {
+  local file=$1 seconds=$2 i
+  shift 2
+  for ((i = 0; i < seconds * 5; i++)); do
+    bench_screenshot "$file" && "$@" "$file" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# bench_pixel_near X Y "R G B" TOLERANCE FILE: the form bench_wait_screen calls.
+bench_pixel_near() { bench_near "$(bench_pixel "$5" "$1" "$2")" "$3" "$4"; }
+
+# Colours print as "R G B", 0 to 255.
+bench_pixel() {
+  convert "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- |
+    sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
+}
+bench_mean() {
+  convert "$1" -crop "$2" +repage -scale '1x1!' -depth 8 txt:- |
+    sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
+}
+bench_colours() { convert "$1" -crop "$2" +repage -format '%k' info:; }
+
+# bench_near "R G B" "R G B" TOLERANCE: every channel within the tolerance.
+bench_near() {
+  local a=($1) b=($2) tolerance=$3 i d
+  for i in 0 1 2; do
+    d=$((a[i] - b[i]))
+    [ "${d#-}" -le "$tolerance" ] || return 1
+  done
+}
+
+# Real input: XTEST events on the X server, delivered to the window under the pointer or with the focus.
+bench_key() {
+  local id
+  id=$(xdotool search --name "Vastrel 3D Screensaver" 2>/dev/null | head -n 1)
+  [ -n "$id" ] && xdotool windowfocus "$id" 2>/dev/null
+  xdotool key "$1"
+}
+bench_click() { xdotool mousemove "$2" "$3" click "$1"; }
+
+bench_reg_query() {
+  wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v name="$2" '$1 == name { print $3 }' | grep .
+}
+bench_reg_missing() { ! bench_reg_query "$1" "$2" >/dev/null; }
+bench_reg_add() { wine reg add "$1" /v "$2" /t "$3" /d "$4" /f >/dev/null 2>&1; }
+
+bench_check() {
+  local description=$1
+  shift
+  if "$@"; then
+    echo "ok - $description"
+  else
+    echo "FAIL - $description"
+    BENCH_FAILURES=$((BENCH_FAILURES + 1))
+  fi
+}
+
+bench_finish() {
+  if [ "$BENCH_FAILURES" -gt 0 ]; then
+    echo "$BENCH_FAILURES check(s) failed; files are in $BENCH_WORK"
+    exit 1
+  fi
+  exit 0
+}

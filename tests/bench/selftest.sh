@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Checks the bench itself against a stand-in saver: the helper finds the window by class, every
+# message kind it sends arrives, the preview parent hosts a child and goes on "quit", screenshots
+# and pixel reads see what is on the display, and the registry round-trips.
+# Usage: selftest.sh HELPER FAKE_SAVER WORKROOT
+set -uo pipefail
+BENCH_HELPER=$1
+fake=$2
+source "$(dirname "$0")/bench.sh"
+bench_init "$3/selftest" 640x480x24 || exit 1
+
+bench_start fake "$fake" /s
+fake_pid=$BENCH_PID
+bench_check "the stand-in's window is found by class" bench_find_window 15000
+bench_check "it covers the screen" test "$BENCH_RECT" = "0,0,640,480"
+bench_check "the stand-in reports its window" bench_wait_line "$BENCH_WORK/fake.out" '^window' 5
+
+shot=$BENCH_WORK/full.png
+bench_check "the screenshot shows its green" bench_wait_screen "$shot" 10 bench_pixel_near 320 240 "0 255 0" 8
+bench_check "the mean of a region is green" bench_near "$(bench_mean "$shot" 100x100+10+10)" "0 255 0" 8
+bench_check "a flat region has one colour" test "$(bench_colours "$shot" 50x50+0+0)" = 1
+
+# Each message kind, sent synchronously so it has been handled when the helper returns.
+while IFS='|' read -r args expected; do
+  bench_check "post $args arrives as $expected" bench_helper post --send $args
+  bench_check "  ... and the stand-in printed it" bench_wait_line "$BENCH_WORK/fake.out" "^$expected" 5
+done <<'CASES'
+syscommand screensave|WM_SYSCOMMAND 61760
+syscommand close|WM_SYSCOMMAND 61536
+activateapp 0|WM_ACTIVATEAPP 0
+suspend|WM_POWERBROADCAST 4
+key 65|WM_KEYDOWN 65
+click left|WM_LBUTTONDOWN 1
+click right|WM_RBUTTONDOWN 2
+click middle|WM_MBUTTONDOWN 16
+CASES
+bench_check "31 mouse moves are 31 messages" bench_helper post --send mousemove 31
+bench_check "  ... all 31 arrived" test "$(tr -d '\r' <"$BENCH_WORK/fake.out" | grep -c '^WM_MOUSEMOVE')" -ge 31
+
+bench_key space
+bench_check "an X key press reaches the window" bench_wait_line "$BENCH_WORK/fake.out" '^WM_KEYDOWN 32' 10
+bench_click 1 200 200
+bench_check "an X click reaches the window" bench_wait_line "$BENCH_WORK/fake.out" '^WM_LBUTTONDOWN' 10
+
+bench_start second "$fake" /s
+bench_check "a second stand-in gives up" bench_wait_gone "$BENCH_PID" 15
+bench_check "posted close ends the first" bench_helper post close
+bench_check "  ... and its process is gone" bench_wait_gone "$fake_pid" 15
+bench_check "no window is left" bench_helper find --gone --wait 5000
+
+# The preview parent: its handle on stdout, a child inside it, destroyed by its stop file.
+bench_start parent "$BENCH_HELPER" parent 400 300 parent.stop
+parent_pid=$BENCH_PID
+bench_check "the parent prints its handle" bench_wait_line "$BENCH_WORK/parent.out" '^hwnd=' 15
+parent=$(tr -d '\r' <"$BENCH_WORK/parent.out" | sed -n 's/^hwnd=//p')
+bench_start child "$fake" "/p $parent"
+child_pid=$BENCH_PID
+bench_check "the child is found inside the parent" bench_find_window 15000 --child-of "$parent"
+bench_check "the child covers the parent's top-left quarter" test "$BENCH_RECT" = "0,0,200,150"
+# Wine does not show what a child window of another process paints (the parent's surface stays on
+# the screen), so only the parent's own colour can be seen here.
+bench_check "the parent shows its magenta" \
+  bench_wait_screen "$BENCH_WORK/preview.png" 10 bench_pixel_near 300 250 "255 0 255" 8
+touch "$BENCH_RUN/parent.stop"
+bench_check "the stop file destroys the parent" bench_wait_gone "$parent_pid" 15
+bench_check "the child's process ends with its parent" bench_wait_gone "$child_pid" 15
+
+key='HKCU\Software\Korvedan Studio\Vastrel 3D Screensaver'
+bench_reg_add "$key" ShowFPS REG_DWORD 2
+bench_check "a written value reads back" test "$(bench_reg_query "$key" ShowFPS)" = 0x2
+bench_check "a missing value reads as missing" bench_reg_missing "$key" NoSuchValue
+bench_finish
