@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Runs the base saver under Wine on a virtual display of its own and checks the screen by
+# its pixels. Usage: saver_screen.sh SAVER_EXE WORK_DIR SCENARIO
+#   fullscreen  /s at the desktop size (1024x768x24) with ShowFPS on and the 24-hour clock
+#   window      /t renders inside its 600x400 client area, 12-hour clock
+#   fallback16  /s on a 640x480x16 display asking for 800x600x32: the smallest mode is used
+set -euo pipefail
+saver=$1 work=$2 scenario=$3
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+key='HKCU\Software\Korvedan Studio\Vastrel 3D Screensaver'
+
+case $scenario in
+  fullscreen) screen=1024x768x24 switch=/s check=(fullscreen 1024 768 1 1)
+              values=(ShowFPS 2 DigClock_24H 2) ;;
+  window)     screen=1024x768x24 switch=/t check=(window 600 400) values=() ;;
+  fallback16) screen=640x480x16 switch=/s check=(fullscreen 640 480 0 0)
+              values=(UseDesktopSettings 1 Width 800 Height 600 BitCount 32) ;;
+  *) echo "unknown scenario $scenario" >&2; exit 2 ;;
+esac
+
+rm -rf "$work/run" && mkdir -p "$work/run"
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all VASTREL_SAVER_LOG=1
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe,winedbg.exe=d"
+"$repo/tests/wine/prefix.sh" "$WINEPREFIX"
+source "$repo/tests/bench/xvfb.sh"
+xvfb_start "$screen"
+saver_pid=
+cleanup() {
+  [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null || true
+  wineserver -k 2>/dev/null || true
+  xvfb_stop
+}
+trap cleanup EXIT
+
+wine reg delete "$key" /f >/dev/null 2>&1 || true
+for ((i = 0; i < ${#values[@]}; i += 2)); do
+  wine reg add "$key" /v "${values[i]}" /t REG_DWORD /d "${values[i + 1]}" /f >/dev/null
+done
+
+cd "$work/run"
+wine "$saver" "$switch" &
+saver_pid=$!
+
+log=Saver_Log.txt
+for _ in $(seq 1 300); do
+  grep -q "All Data Was Loaded." "$log" 2>/dev/null && break
+  kill -0 "$saver_pid" 2>/dev/null || { echo "the saver ended early"; cat "$log" 2>/dev/null; exit 1; }
+  sleep 0.1
+done
+grep -q "All Data Was Loaded." "$log" || { echo "no 'All Data Was Loaded.' in the log"; cat "$log"; exit 1; }
+
+# Every device and loading line, in order.
+expected=("Create D3D_Device Complete" "Init D3D_Device Complete" "Load Not_table_alpha texture complete"
+          "Load Loading Texture complete." "Draw Loading Screen complete." "Unload Loading Data complete."
+          "Load Digit textures complete" "All Data Was Loaded.")
+tr -d '\r' < "$log" | grep -x -F -f <(printf '%s\n' "${expected[@]}") > order.txt || true
+if ! diff <(printf '%s\n' "${expected[@]}") order.txt; then
+  echo "log lines missing or out of order"; cat "$log"; exit 1
+fi
+
+# The first frames follow at once; poll the screen until it passes, for at most 15 s.
+for attempt in $(seq 1 30); do
+  sleep 0.5
+  import -window root -depth 8 shot.ppm
+  if python3 "$here/check_screen.py" shot.ppm "${check[@]}" > check.txt; then
+    cat check.txt
+    echo "passed on attempt $attempt"
+    exit 0
+  fi
+done
+cat check.txt
+cat "$log"
+exit 1
