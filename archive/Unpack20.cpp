@@ -42,53 +42,57 @@ const DistanceSlots kDistanceSlots;
 
 UnpackState& s = g_Unpack;
 
-// Bit input, most significant bit first.
-inline uint32_t PeekBits16() {
-  const unsigned char* p = s.input + s.bytePos;
+// Bit input. The decoding loop keeps its read point and write position in locals (the window
+// is written through a byte pointer, which the compiler must assume may alias the state) and
+// puts them back in the state around every step that uses the state's copy.
+inline uint32_t PeekBits16(const BitInput& in) {
+  const unsigned char* p = s.input + in.bytePos;
   const uint32_t v = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-  return (v >> (8 - s.bitPos)) & 0xFFFF;
+  return (v >> (8 - in.bitPos)) & 0xFFFF;
 }
 
-inline void ConsumeBits(unsigned n) {
-  const uint32_t t = s.bitPos + n;
-  s.bytePos += t >> 3;
-  s.bitPos = t & 7;
+inline void ConsumeBits(BitInput& in, unsigned n) {
+  const uint32_t t = in.bitPos + n;
+  in.bytePos += t >> 3;
+  in.bitPos = t & 7;
 }
 
-inline uint32_t ReadBits(unsigned n) {
-  const uint32_t v = PeekBits16() >> (16 - n);
-  ConsumeBits(n);
+inline uint32_t ReadBits(BitInput& in, unsigned n) {
+  const uint32_t v = PeekBits16(in) >> (16 - n);
+  ConsumeBits(in, n);
   return v;
 }
 
-inline unsigned DecodeSymbol(const DecodeTable& table) {
+inline unsigned DecodeSymbol(BitInput& in, const DecodeTable& table) {
   unsigned length;
-  const unsigned symbol = DecodeTableLookup(table, PeekBits16(), &length);
-  ConsumeBits(length);
+  const unsigned symbol = DecodeTableLookup(table, PeekBits16(in), &length);
+  ConsumeBits(in, length);
   return symbol;
 }
 
 // True once the decoder has consumed bits beyond the packed data.
-inline bool InputOverrun() { return s.bytePos > s.inputEnd || (s.bytePos == s.inputEnd && s.bitPos > 0); }
+inline bool InputOverrun(const BitInput& in) {
+  return in.bytePos > s.inputEnd || (in.bytePos == s.inputEnd && in.bitPos > 0);
+}
 
 void UnpackFillBitBuffer(int initial) {
   if (initial) {
     const int r = UnpackReadPacked(s.input, kInputBufferSize);
     s.bytesInBuffer = s.inputEnd = uint32_t(r);
-    s.bytePos = 0;
+    s.bits.bytePos = 0;
     return;
   }
   const uint32_t keepFrom = kInputBufferSize - kBufferKeep;
   std::memmove(s.input, s.input + keepFrom, kBufferKeep);
   const uint32_t keptEnd = s.inputEnd > keepFrom ? s.inputEnd - keepFrom : 0;
-  s.bytePos &= kBufferKeep - 1;
+  s.bits.bytePos &= kBufferKeep - 1;
   const int r = UnpackReadPacked(s.input + kBufferKeep, kInputBufferSize - kBufferKeep);
-  s.bytesInBuffer = r > 0 ? uint32_t(r) + kBufferKeep : s.bytePos;
+  s.bytesInBuffer = r > 0 ? uint32_t(r) + kBufferKeep : s.bits.bytePos;
   s.inputEnd = keptEnd + uint32_t(r);
 }
 
 void UnpackInit(bool solid) {
-  s.bytePos = s.bitPos = 0;
+  s.bits.bytePos = s.bits.bitPos = 0;
   if (solid) return;
   s.currentChannel = 0;
   s.channelDelta = 0;
@@ -101,43 +105,45 @@ void UnpackInit(bool solid) {
   s.writePos = s.flushedPos = 0;
 }
 
-// Reads a table header; 0 when it is malformed or runs past the packed data.
+// Reads a table header at the state's read point; 0 when it is malformed or runs past the
+// packed data.
 int UnpackReadTables() {
-  if (s.bytePos > kRefillBeforeTables) UnpackFillBitBuffer(0);
-  const uint32_t header = PeekBits16();
+  BitInput& in = s.bits;
+  if (in.bytePos > kRefillBeforeTables) UnpackFillBitBuffer(0);
+  const uint32_t header = PeekBits16(in);
   s.audioMode = (header & 0x8000) != 0;
   if (!(header & 0x4000)) std::memset(s.oldLengths, 0, sizeof s.oldLengths);
-  ConsumeBits(2);
+  ConsumeBits(in, 2);
   unsigned tableSize = kTableSizeLz;
   if (s.audioMode) {
     s.channels = int((header >> 12) & 3) + 1;
     if (s.currentChannel >= s.channels) s.currentChannel = 0;
-    ConsumeBits(2);
+    ConsumeBits(in, 2);
     tableSize = unsigned(s.channels) * kAudioSymbols;
   }
   unsigned char bitLengths[kBitLengthSymbols];
-  for (unsigned i = 0; i < kBitLengthSymbols; i++) bitLengths[i] = uint8_t(ReadBits(4));
+  for (unsigned i = 0; i < kBitLengthSymbols; i++) bitLengths[i] = uint8_t(ReadBits(in, 4));
   UnpackMakeDecodeTable(bitLengths, &s.bitLengthTable, kBitLengthSymbols);
 
   unsigned char lengths[kTableLengthsSize];
   unsigned i = 0;
   while (i < tableSize) {
-    if (InputOverrun()) return 0;
-    if (s.bytePos > kRefillInLengths) UnpackFillBitBuffer(0);
-    const unsigned symbol = DecodeSymbol(s.bitLengthTable);
+    if (InputOverrun(in)) return 0;
+    if (in.bytePos > kRefillInLengths) UnpackFillBitBuffer(0);
+    const unsigned symbol = DecodeSymbol(in, s.bitLengthTable);
     if (symbol < 16) {
       lengths[i] = uint8_t((symbol + s.oldLengths[i]) & 15);
       i++;
     } else if (symbol == 16) {
       if (i == 0) return 0;  // nothing before it to repeat
-      unsigned n = ReadBits(2) + 3;
+      unsigned n = ReadBits(in, 2) + 3;
       for (; n > 0 && i < tableSize; n--, i++) lengths[i] = lengths[i - 1];
     } else {
-      unsigned n = symbol == 17 ? ReadBits(3) + 3 : ReadBits(7) + 11;
+      unsigned n = symbol == 17 ? ReadBits(in, 3) + 3 : ReadBits(in, 7) + 11;
       for (; n > 0 && i < tableSize; n--, i++) lengths[i] = 0;
     }
   }
-  if (InputOverrun()) return 0;
+  if (InputOverrun(in)) return 0;
   if (s.audioMode) {
     for (int c = 0; c < s.channels; c++) {
       UnpackMakeDecodeTable(lengths + c * kAudioSymbols, &s.audioTables[c], kAudioSymbols);
@@ -169,26 +175,24 @@ int UnpackFlush() {
   return 1;
 }
 
-inline void CopyString(unsigned char* window, uint32_t length, uint32_t distance) {
+inline void CopyString(unsigned char* window, uint32_t& write, uint32_t length, uint32_t distance) {
   s.oldDistances[s.oldDistanceCount++ & 3] = distance;
   s.lastDistance = distance;
   s.lastLength = length;
-  uint32_t write = s.writePos;
   uint32_t from = (write - distance) & kWindowMask;
   if (write + length <= kArchiveWindowSize && from + length <= kArchiveWindowSize) {
     // Byte by byte: a copy may overlap itself and repeat its pattern.
     unsigned char* dst = window + write;
     const unsigned char* src = window + from;
     for (uint32_t i = 0; i < length; i++) dst[i] = src[i];
-    write += length;
-  } else {
-    for (uint32_t i = 0; i < length; i++) {
-      window[write] = window[from];
-      write = (write + 1) & kWindowMask;
-      from = (from + 1) & kWindowMask;
-    }
+    write = (write + length) & kWindowMask;
+    return;
   }
-  s.writePos = write & kWindowMask;
+  for (uint32_t i = 0; i < length; i++) {
+    window[write] = window[from];
+    write = (write + 1) & kWindowMask;
+    from = (from + 1) & kWindowMask;
+  }
 }
 
 // Longer copies with far distances: the format adds a byte at 8 KB and another at 256 KB.
@@ -196,59 +200,68 @@ inline uint32_t FarDistanceBonus(uint32_t distance) {
   return (distance >= 0x2000 ? 1 : 0) + (distance >= 0x40000 ? 1 : 0);
 }
 
+// A table header inside the loop: through the state's read point.
+inline int ReadTablesFromLoop(BitInput& in) {
+  s.bits = in;
+  const int ok = UnpackReadTables();
+  in = s.bits;
+  return ok ? 0 : -1;
+}
+
 // Decodes one LZ symbol; returns the bytes it produced (0 for a table header), or -1 on a
 // malformed table header.
-inline int DecodeLzSymbol(unsigned char* window) {
-  const unsigned symbol = DecodeSymbol(s.mainTable);
+inline int DecodeLzSymbol(unsigned char* window, BitInput& in, uint32_t& write) {
+  const unsigned symbol = DecodeSymbol(in, s.mainTable);
   if (symbol < 256) {
-    window[s.writePos] = uint8_t(symbol);
-    s.writePos = (s.writePos + 1) & kWindowMask;
+    window[write] = uint8_t(symbol);
+    write = (write + 1) & kWindowMask;
     return 1;
   }
   if (symbol >= 270) {
     const unsigned j = symbol - 270;
-    uint32_t length = kLengthBase[j] + 3 + ReadBits(kLengthBits[j]);
-    const unsigned slot = DecodeSymbol(s.distanceTable);
-    const uint32_t distance = kDistanceSlots.base[slot] + 1 + ReadBits(kDistanceSlots.bits[slot]);
+    uint32_t length = kLengthBase[j] + 3 + ReadBits(in, kLengthBits[j]);
+    const unsigned slot = DecodeSymbol(in, s.distanceTable);
+    const uint32_t distance = kDistanceSlots.base[slot] + 1 + ReadBits(in, kDistanceSlots.bits[slot]);
     length += FarDistanceBonus(distance);
-    CopyString(window, length, distance);
+    CopyString(window, write, length, distance);
     return int(length);
   }
-  if (symbol == kSymbolTableSwitch) return UnpackReadTables() ? 0 : -1;
+  if (symbol == kSymbolTableSwitch) return ReadTablesFromLoop(in);
   if (symbol == kSymbolRepeatLast) {
     const uint32_t length = s.lastLength;
-    CopyString(window, length, s.lastDistance);
+    CopyString(window, write, length, s.lastDistance);
     return int(length);
   }
   if (symbol < 261) {
     const uint32_t distance = s.oldDistances[(s.oldDistanceCount - (symbol - 256)) & 3];
-    const unsigned j = DecodeSymbol(s.repeatTable);
-    uint32_t length = kLengthBase[j] + 2 + ReadBits(kLengthBits[j]);
+    const unsigned j = DecodeSymbol(in, s.repeatTable);
+    uint32_t length = kLengthBase[j] + 2 + ReadBits(in, kLengthBits[j]);
     length += FarDistanceBonus(distance) + (distance >= 0x101 ? 1 : 0);
-    CopyString(window, length, distance);
+    CopyString(window, write, length, distance);
     return int(length);
   }
   const unsigned j = symbol - 261;
-  const uint32_t distance = kShortDistanceBase[j] + 1 + ReadBits(kShortDistanceBits[j]);
-  CopyString(window, 2, distance);
+  const uint32_t distance = kShortDistanceBase[j] + 1 + ReadBits(in, kShortDistanceBits[j]);
+  CopyString(window, write, 2, distance);
   return 2;
 }
 
-inline int DecodeAudioSymbol(unsigned char* window) {
-  const unsigned symbol = DecodeSymbol(s.audioTables[s.currentChannel]);
-  if (symbol == kSymbolAudioSwitch) return UnpackReadTables() ? 0 : -1;
-  window[s.writePos] = UnpackAudioDecode(uint8_t(symbol));
-  s.writePos = (s.writePos + 1) & kWindowMask;
+inline int DecodeAudioSymbol(unsigned char* window, BitInput& in, uint32_t& write) {
+  const unsigned symbol = DecodeSymbol(in, s.audioTables[s.currentChannel]);
+  if (symbol == kSymbolAudioSwitch) return ReadTablesFromLoop(in);
+  window[write] = UnpackAudioDecode(uint8_t(symbol));
+  write = (write + 1) & kWindowMask;
   if (++s.currentChannel == s.channels) s.currentChannel = 0;
   return 1;
 }
 
 // A table header may close a member, so that a solid member after it starts with its tables.
 int UnpackCheckTableSwitch() {
-  if (s.bytesInBuffer < s.bytePos + 5) return 1;
+  BitInput& in = s.bits;
+  if (s.bytesInBuffer < in.bytePos + 5) return 1;
   if (s.audioMode) {
-    if (DecodeSymbol(s.audioTables[s.currentChannel]) == kSymbolAudioSwitch) return UnpackReadTables();
-  } else if (DecodeSymbol(s.mainTable) == kSymbolTableSwitch) {
+    if (DecodeSymbol(in, s.audioTables[s.currentChannel]) == kSymbolAudioSwitch) return UnpackReadTables();
+  } else if (DecodeSymbol(in, s.mainTable) == kSymbolTableSwitch) {
     return UnpackReadTables();
   }
   return 1;
@@ -266,19 +279,27 @@ int UnpackFile(unsigned char* window) {
   UnpackFillBitBuffer(1);
   if (!solid && !UnpackReadTables()) return 0;
   int64_t left = g_Reader.unpackedLeft - 1;
+  BitInput in = s.bits;
+  uint32_t write = s.writePos;
   while (left >= 0) {
-    if (InputOverrun()) return 0;
-    if (s.bytePos > kRefillInLoop) UnpackFillBitBuffer(0);
-    if (((s.flushedPos - s.writePos) & kWindowMask) < kFlushMargin && s.flushedPos != s.writePos &&
-        !UnpackFlush()) {
-      return 0;
+    if (InputOverrun(in)) return 0;
+    if (in.bytePos > kRefillInLoop) {
+      s.bits = in;
+      UnpackFillBitBuffer(0);
+      in = s.bits;
     }
-    const int produced = s.audioMode ? DecodeAudioSymbol(window) : DecodeLzSymbol(window);
+    if (((s.flushedPos - write) & kWindowMask) < kFlushMargin && s.flushedPos != write) {
+      s.writePos = write;
+      if (!UnpackFlush()) return 0;
+    }
+    const int produced = s.audioMode ? DecodeAudioSymbol(window, in, write) : DecodeLzSymbol(window, in, write);
     if (produced < 0) return 0;
     left -= produced;
   }
+  s.bits = in;
+  s.writePos = write;
   g_Reader.unpackedLeft = left;
-  if (InputOverrun() || !UnpackCheckTableSwitch() || InputOverrun() || !UnpackFlush()) return 0;
+  if (InputOverrun(s.bits) || !UnpackCheckTableSwitch() || InputOverrun(s.bits) || !UnpackFlush()) return 0;
   g_Reader.decoderPrimed = 1;
   return 1;
 }

@@ -23,13 +23,18 @@ struct AudioChannelState {
   int32_t lastByte;  // only the low 8 bits matter
 };
 
+// The read point: bit (7 - bitPos) of input[bytePos], most significant bit first.
+struct BitInput {
+  uint32_t bytePos;
+  uint32_t bitPos;
+};
+
 struct UnpackState {
   uint32_t writePos;
   uint32_t flushedPos;
   // The peek reads up to 4 bytes past the read point; the padding keeps that in the buffer.
   unsigned char input[kInputBufferSize + 8];
-  uint32_t bytePos;
-  uint32_t bitPos;
+  BitInput bits;
   uint32_t bytesInBuffer;
   uint32_t inputEnd;  // bytes of real packed data in the buffer: reading past them is an error
   uint32_t oldDistances[4];
