@@ -12,6 +12,8 @@
 //   SaverPassword.cpp     Windows 9x password check and password change
 //   SaverMainLoop.cpp     RunSaver, FrameStep, release operations, base UpdateFrame/Render
 //   SaverAppHooks.cpp     the base bodies of the hooks that do nothing
+//   StartupChecks.cpp     the single-instance test and the preview pump
+//   SaverConfigPending.cpp  configuration mode until the dialog is built
 //   SaverSettingsStore.cpp  ReadSettings / WriteSettings over the registry
 //   device/, hud/         CreateDevice, InitD3DDevice, DrawLoadingScreen,
 //                         LoadDigitTextures, DrawHud
@@ -25,6 +27,7 @@
 #include "frame/config/LogFile.h"
 #include "frame/config/SaverSettings.h"
 #include "frame/device/DeviceList.h"
+#include "frame/device/ResetThrottle.h"
 #include "render/RenderRecords.h"
 #include "render/ResourceHandle.h"
 
@@ -73,6 +76,10 @@ public:
     virtual HRESULT UpdateFrame(IDirect3DDevice8* device, float elapsedMs);     // 14
     virtual HRESULT Render(IDirect3DDevice8* device);                           // 15
     virtual HRESULT ReleaseScene();                                             // 16
+    // Before a device Reset: the product releases what it holds in the default pool
+    // (render targets and their depth surfaces), which a Reset refuses to keep; it makes
+    // them again in InitD3DDevice, which follows a successful Reset. Base: nothing.
+    virtual void ReleaseDefaultPoolObjects();                                   // 17
 
     // ---- Start-up and modes ----------------------------------------------------
     // Loads the texts, parses the command line, makes the Direct3D object, checks for
@@ -99,6 +106,7 @@ public:
     // ---- Main loop and frame step -------------------------------------------------
     int RunSaver();
     HRESULT FrameStep();
+    void RestoreDevice();
     HRESULT ReleaseTextures();
     HRESULT ReleaseDevice();
 
@@ -157,6 +165,9 @@ public:
     // Set while the main loop runs: input that arrives while data loads (a message box of
     // a loader may be open) must not release the device under the loaders.
     uint8_t mainLoopRunning;
+    // Paces Reset attempts of a lost device: a Reset that keeps failing is retried at an
+    // interval and logged once, not on every pass of the loop.
+    ResetThrottle resetThrottle;
 };
 
 // The object being built; the static window and dialog procedures reach it through this,

@@ -20,3 +20,4 @@ void SaverApp::ShutdownSound() {}
 HRESULT SaverApp::LoadScene(IDirect3DDevice8*) { return 0; }
 HRESULT SaverApp::LoadTextures(IDirect3DDevice8*) { return 0; }
 HRESULT SaverApp::ReleaseScene() { return 0; }
+void SaverApp::ReleaseDefaultPoolObjects() {}

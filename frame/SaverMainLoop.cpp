@@ -74,14 +74,7 @@ HRESULT SaverApp::FrameStep()
     const HRESULT level = device->TestCooperativeLevel();
     if (level == D3DERR_DEVICELOST) return level;
     if (level == D3DERR_DEVICENOTRESET) {
-        log.Write("Device was lost.");
-        log.Write("Try to restore.");
-        device->Reset(&presentParams);
-        InitD3DDevice(device);
-        presentParity = 1;
-        log.Write("Restore state to complete.");
-        log.Write("");
-        lastFrameTime = timeGetTime(); // the time spent lost does not reach the scene
+        RestoreDevice();
         return level;
     }
     if (FAILED(level)) return level;
@@ -91,6 +84,27 @@ HRESULT SaverApp::FrameStep()
     presentParity = 1 - presentParity;
     ++frameCount;
     return 0;
+}
+
+// One Reset attempt of a device that is ready for it, paced by the throttle. Nothing
+// managed is released first: managed textures and pool buffers survive a Reset.
+void SaverApp::RestoreDevice()
+{
+    const ResetAttempt attempt = ResetThrottleNext(resetThrottle, timeGetTime());
+    if (attempt == kResetWait) return;
+    if (attempt == kResetFirstAttempt) {
+        log.Write("Device was lost.");
+        log.Write("Try to restore.");
+    }
+    ReleaseDefaultPoolObjects();
+    const bool reset = SUCCEEDED(device->Reset(&presentParams));
+    ResetThrottleDone(resetThrottle, reset);
+    if (!reset) return; // still not reset: the next pass asks again
+    InitD3DDevice(device);
+    presentParity = 1;
+    log.Write("Restore state to complete.");
+    log.Write("");
+    lastFrameTime = timeGetTime(); // the time spent lost does not reach the scene
 }
 
 HRESULT SaverApp::ReleaseTextures()

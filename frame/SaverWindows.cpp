@@ -1,6 +1,7 @@
 // The display list and the saver windows of the preview, full-screen and test modes.
 #include "frame/SaverApp.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "frame/MultiMonitor.h"
@@ -13,10 +14,10 @@ constexpr DWORD kFullScreenStyle = WS_POPUP | WS_VISIBLE;
 constexpr DWORD kTestWindowStyle = WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr RECT kTestWindowClient = {50, 50, 650, 450}; // 600x400 client area at (50, 50)
 
-void CopyName(char* target, const char* source)
+// Both names stop at 127 characters; the source need not end within its 128 bytes.
+void CopyName(char (&target)[128], const char (&source)[128])
 {
-    std::strncpy(target, source, 127);
-    target[127] = '\0';
+    std::snprintf(target, sizeof target, "%.*s", 127, source);
 }
 
 // The adapter's rectangle on the desktop: (0, 0) for the primary, else its mode's position.
