@@ -31,6 +31,13 @@ void SkipLineEnd(d3dx::ByteCursor& cursor) {
     if (cursor.Remaining() > 0) cursor.Skip(1);
 }
 
+// A name with a NUL or another control byte would not survive as a C string.
+bool IsPrintableName(const char* name, size_t length) {
+    for (size_t i = 0; i < length; ++i)
+        if (static_cast<unsigned char>(name[i]) < 0x20) return false;
+    return true;
+}
+
 // Decimal integer with optional sign, as atoi reads it, clamped to the duration range.
 float ParseDuration(const char* text, size_t length) {
     size_t i = 0;
@@ -62,7 +69,9 @@ std::vector<IflLine> ParseIflText(const char* text, size_t size) {
         const size_t durationLength = ReadField(cursor, &duration);
         SkipLineEnd(cursor);
 
-        if (nameLength == 0 || nameLength >= static_cast<size_t>(kTextureNameLength)) continue;
+        if (nameLength == 0 || nameLength >= static_cast<size_t>(kTextureNameLength) ||
+            !IsPrintableName(name, nameLength))
+            continue;
         IflLine line = {};
         std::memcpy(line.name, name, nameLength);
         line.duration = ParseDuration(duration, durationLength);

@@ -25,7 +25,7 @@ struct IflLine {
 };
 
 // Reads the lines of a list. Lines with no name are skipped; a name longer than a
-// texture name is refused (the line is skipped). Durations below 0 become 0 and
+// texture name or holding a control byte is refused (the line is skipped). Durations below 0 become 0 and
 // durations above the maximum become the maximum.
 std::vector<IflLine> ParseIflText(const char* text, size_t size);
 

@@ -5,6 +5,8 @@
 
 #include "render/IflList.h"
 
+using namespace std::string_literals;
+
 namespace {
 
 std::vector<IflLine> Parse(const std::string& text) { return ParseIflText(text.data(), text.size()); }
@@ -47,6 +49,7 @@ TEST(IflList, ToleratesLinesOffTheFormat) {
         {"negative duration", "a.jpg -5\r\n", {{"a.jpg", 0}}},
         {"huge duration", "a.jpg 99999999999999999999\r\n", {{"a.jpg", kMaxIflFrameDuration}}},
         {"name too long", longName + " 5\r\nb.jpg 1\r\n", {{"b.jpg", 1}}},
+        {"control bytes in the name", "a\0b.jpg 3\r\n\x01 4\r\nc.jpg 1\r\n"s, {{"c.jpg", 1}}},
         {"nothing", "", {}},
     };
     for (const Case& c : cases) {
