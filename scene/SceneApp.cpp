@@ -1,5 +1,3 @@
 #include "scene/SceneApp.h"
 
 SceneApp g_App;
-
-SceneApp::SceneApp() = default;
