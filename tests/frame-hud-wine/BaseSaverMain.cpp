@@ -1,12 +1,24 @@
 // The frame alone, with no product: every hook keeps its base body, so the saver clears
 // to blue and draws the clock and FPS overlay. The screen tests run this program.
+// With VASTREL_TEST_HOLD naming a file, loading waits (at most 20 s) until that file
+// exists, so a test can look at the loading screen for as long as it needs.
 #include <windows.h>
 
 #include "frame/SaverApp.h"
 
 namespace {
 
-class BaseSaver : public SaverApp {};
+class BaseSaver : public SaverApp {
+public:
+    HRESULT LoadScene(IDirect3DDevice8*) override
+    {
+        char hold[MAX_PATH];
+        const DWORD length = GetEnvironmentVariableA("VASTREL_TEST_HOLD", hold, sizeof hold);
+        if (length == 0 || length >= sizeof hold) return 0;
+        for (int waited = 0; waited < 2000 && GetFileAttributesA(hold) == INVALID_FILE_ATTRIBUTES; ++waited) Sleep(10);
+        return 0;
+    }
+};
 
 BaseSaver g_BaseSaver;
 

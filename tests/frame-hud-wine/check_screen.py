@@ -7,6 +7,9 @@
   check_screen.py SHOT.ppm window W H
       a blue area of exactly W x H pixels (the test window's client area) with the
       clock in its lower right, and nothing blue outside it.
+  check_screen.py SHOT.ppm loading W H
+      the full-screen loading screen: the night picture over the whole screen (its moon
+      where the stretched picture puts it) and the label in the 256x128 bottom-right corner.
 """
 import sys
 
@@ -129,10 +132,30 @@ def check_window(shot, w, h):
     return failures
 
 
+def check_loading(shot, w, h):
+    failures = []
+    check((shot.width, shot.height) == (w, h), f"screen is {shot.width}x{shot.height}, expected {w}x{h}", failures)
+    # The 512x512 picture's moon is centred at (392, 92).
+    mx, my = int(392 / 512 * w), int(92 / 512 * h)
+    r, g, b = shot.rgb(mx, my)
+    check(r > 180 and g > 180 and b > 120, f"the moon at ({mx},{my}) is bright: {(r, g, b)}", failures)
+    r, g, b = shot.rgb(w // 4, 8)
+    check(r < 60 and g < 60 and b < 90 and not shot.blue(w // 4, 8), f"the night sky at the top: {(r, g, b)}",
+          failures)
+    label = (w - 256, h - 128, w, h)
+    letters = shot.count(lambda x, y: shot.glyph(x, y) and shot.rgb(x, y)[2] > 220, *label)
+    check(letters > 200, f"{letters} letter pixels of the label in the corner {label}", failures)
+    above = shot.count(lambda x, y: shot.glyph(x, y) and shot.rgb(x, y)[2] > 220, w - 256, h - 256, w, h - 128)
+    check(above < letters // 4, f"the label stays in its corner ({above} similar pixels above it)", failures)
+    return failures
+
+
 def main(argv):
     shot = Shot(argv[1])
     if argv[2] == "fullscreen":
         failures = check_fullscreen(shot, int(argv[3]), int(argv[4]), argv[5] == "1", argv[6] == "1")
+    elif argv[2] == "loading":
+        failures = check_loading(shot, int(argv[3]), int(argv[4]))
     else:
         failures = check_window(shot, int(argv[3]), int(argv[4]))
     return 1 if failures else 0

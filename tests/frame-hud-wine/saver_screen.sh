@@ -4,6 +4,7 @@
 #   fullscreen  /s at the desktop size (1024x768x24) with ShowFPS on and the 24-hour clock
 #   window      /t renders inside its 600x400 client area, 12-hour clock
 #   fallback16  /s on a 640x480x16 display asking for 800x600x32: the smallest mode is used
+#   loading     /s held while loading: the loading picture and its corner label
 set -euo pipefail
 saver=$1 work=$2 scenario=$3
 here=$(cd "$(dirname "$0")" && pwd)
@@ -16,6 +17,7 @@ case $scenario in
   window)     screen=1024x768x24 switch=/t check=(window 600 400) values=() ;;
   fallback16) screen=640x480x16 switch=/s check=(fullscreen 640 480 0 0)
               values=(UseDesktopSettings 1 Width 800 Height 600 BitCount 32) ;;
+  loading)    screen=1024x768x24 switch=/s check=(loading 1024 768) values=() ;;
   *) echo "unknown scenario $scenario" >&2; exit 2 ;;
 esac
 
@@ -39,10 +41,21 @@ for ((i = 0; i < ${#values[@]}; i += 2)); do
 done
 
 cd "$work/run"
+if [ "$scenario" = loading ]; then export VASTREL_TEST_HOLD="$work/run/continue"; fi
 wine "$saver" "$switch" &
 saver_pid=$!
 
 log=Saver_Log.txt
+if [ "$scenario" = loading ]; then
+  for _ in $(seq 1 300); do
+    grep -q "Load Digit textures complete" "$log" 2>/dev/null && break
+    sleep 0.1
+  done
+  import -window root -depth 8 shot.ppm
+  touch continue
+  python3 "$here/check_screen.py" shot.ppm "${check[@]}"
+  exit $?
+fi
 for _ in $(seq 1 300); do
   grep -q "All Data Was Loaded." "$log" 2>/dev/null && break
   kill -0 "$saver_pid" 2>/dev/null || { echo "the saver ended early"; cat "$log" 2>/dev/null; exit 1; }
