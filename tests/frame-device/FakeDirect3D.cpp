@@ -58,7 +58,7 @@ HRESULT WINAPI FakeDirect3D::EnumAdapterModes(UINT adapter, UINT mode, D3DDISPLA
 
 HRESULT WINAPI FakeDirect3D::GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* out)
 {
-    if (!Valid(adapter)) return D3DERR_INVALIDCALL;
+    if (!Valid(adapter) || !adapters[adapter].desktopReadable) return D3DERR_INVALIDCALL;
     *out = adapters[adapter].desktop;
     return D3D_OK;
 }
@@ -96,14 +96,17 @@ HRESULT WINAPI FakeDirect3D::GetDeviceCaps(UINT adapter, D3DDEVTYPE, D3DCAPS8* c
     if (!Valid(adapter)) return D3DERR_INVALIDCALL;
     memset(caps, 0, sizeof *caps);
     caps->AdapterOrdinal = adapter;
+    caps->DevCaps = adapters[adapter].devCaps;
+    caps->VertexShaderVersion = adapters[adapter].vertexShaderVersion;
     return D3D_OK;
 }
 
 HMONITOR WINAPI FakeDirect3D::GetAdapterMonitor(UINT) { return nullptr; }
 
-HRESULT WINAPI FakeDirect3D::CreateDevice(UINT, D3DDEVTYPE, HWND, DWORD, D3DPRESENT_PARAMETERS*,
-                                          IDirect3DDevice8** device)
+HRESULT WINAPI FakeDirect3D::CreateDevice(UINT adapter, D3DDEVTYPE, HWND window, DWORD behaviour,
+                                          D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice8** device)
 {
+    createCalls.push_back(FakeCreateCall{adapter, window, behaviour, *parameters});
     *device = nullptr;
     return D3DERR_NOTAVAILABLE;
 }

@@ -15,6 +15,17 @@ struct FakeAdapter {
     std::vector<D3DFORMAT> depthFormats;         // pass CheckDeviceFormat and CheckDepthStencilMatch
     std::vector<D3DMULTISAMPLE_TYPE> multisampleTypes;  // pass CheckDeviceMultiSampleType
     D3DDISPLAYMODE desktop;
+    bool desktopReadable = true;
+    DWORD devCaps = 0;
+    DWORD vertexShaderVersion = 0;
+};
+
+// What one CreateDevice call was given.
+struct FakeCreateCall {
+    UINT adapter;
+    HWND window;
+    DWORD behaviour;
+    D3DPRESENT_PARAMETERS parameters;
 };
 
 class FakeDirect3D : public IDirect3D8 {
@@ -44,6 +55,7 @@ public:
 
     ULONG references = 1;
     std::vector<FakeAdapter> adapters;
+    std::vector<FakeCreateCall> createCalls;  // every CreateDevice call; each one fails
 
 private:
     bool Valid(UINT adapter) const { return adapter < adapters.size(); }
