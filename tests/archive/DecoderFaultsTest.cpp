@@ -59,6 +59,37 @@ TEST(DecoderStops, CopyRepeatsItsPatternAndNeverPassesTheMembersSize) {
   EXPECT_FALSE(cut.gotBlock);
 }
 
+TEST(DecoderWindow, LongMembersWrapTheWindowAndReachTheOutputInOrder) {
+  // 1000 literals, then copies of 258 bytes at distance 1000 (slot 19: 768 + 1 + 231) up to
+  // over 2 MB: the packed data spans several buffer fills, the window wraps twice and each
+  // flush must put the window's end before its start.
+  std::vector<uint8_t> lengths(kLzTableSize, 0);
+  for (unsigned c = 0; c < 128; c++) lengths[c] = 8;
+  lengths[256] = 2;
+  lengths[297] = 2;
+  lengths[kMainTableSize + 0] = 1;
+  lengths[kMainTableSize + 19] = 1;
+  BitWriter bits;
+  PutLzTables(bits, lengths);
+  ByteBuffer literals(1000);
+  for (size_t i = 0; i < literals.size(); i++) {
+    literals[i] = uint8_t((i * 37 + i / 7) & 127);
+    bits.Put(0x80 | literals[i], 8);  // the 8-bit codes follow the two 2-bit ones
+  }
+  constexpr unsigned kCopies = 8500;
+  for (unsigned k = 0; k < kCopies; k++) {
+    bits.Put(1, 2);     // symbol 297: 224 + 3 + 31
+    bits.Put(31, 5);
+    bits.Put(1, 1);     // distance slot 19
+    bits.Put(231, 8);
+  }
+  ByteBuffer expected(1000 + 258 * kCopies);
+  for (size_t i = 0; i < expected.size(); i++) expected[i] = literals[i % 1000];
+  const Extraction e = Extract(CompressedArchive(bits.Finish(), expected, uint32_t(expected.size())), "member.bin");
+  EXPECT_EQ(e.result, 1);
+  EXPECT_TRUE(e.bytes == expected);
+}
+
 TEST(DecoderStops, MalformedAndExhaustedStreamsFail) {
   BitWriter repeatFirst;  // a code-length list that starts with "repeat the previous length"
   repeatFirst.Put(0, 2);
