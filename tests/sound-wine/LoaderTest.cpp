@@ -15,6 +15,25 @@
 
 namespace {
 
+// A temporary folder of this run's own, so that other programs in the prefix making or
+// removing "bas" files cannot disturb the counts below.
+class PrivateTempFolder : public ::testing::Environment {
+public:
+    void SetUp() override {
+        char base[MAX_PATH];
+        GetTempPathA(MAX_PATH, base);
+        wsprintfA(folder_, "%ssound-loader-%lu\\", base, GetCurrentProcessId());
+        CreateDirectoryA(folder_, NULL);
+        SetEnvironmentVariableA("TMP", folder_);
+        SetEnvironmentVariableA("TEMP", folder_);
+    }
+    void TearDown() override { RemoveDirectoryA(folder_); }
+
+private:
+    char folder_[MAX_PATH];
+};
+::testing::Environment* const kPrivateTemp = ::testing::AddGlobalTestEnvironment(new PrivateTempFolder);
+
 bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 std::string TempDirectory() {
@@ -56,6 +75,7 @@ bool WriteBytes(const std::string& path, const std::string& bytes) {
 }
 
 TEST(BassLoader, LoadsTheStoredLibraryAndBindsEveryName) {
+    ASSERT_NE(TempDirectory().find("sound-loader-"), std::string::npos);
     ASSERT_EQ(LoadBassLibrary(), 1);
     ASSERT_NE(g_BassModule, (HMODULE)NULL);
     const std::string path = g_BassTempPath;
