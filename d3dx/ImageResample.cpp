@@ -75,4 +75,30 @@ Image ResizeImage(const Image& source, int width, int height, ResampleFilter fil
     return result;
 }
 
+Image HalveImage(const Image& source) {
+    Image result;
+    result.sourceFormat = source.sourceFormat;
+    result.fileFormat = source.fileFormat;
+    const int stepX = source.width > 1 ? 2 : 1, stepY = source.height > 1 ? 2 : 1;
+    result.Allocate(source.width / stepX, source.height / stepY);
+    for (int y = 0; y < result.height; ++y) {
+        const uint32_t* top = source.Row(y * stepY);
+        const uint32_t* bottom = source.Row(y * stepY + stepY - 1);
+        uint32_t* out = result.Row(y);
+        for (int x = 0; x < result.width; ++x) {
+            // A side of 1 reads its pixel twice, which leaves the average of the other side.
+            const int left = x * stepX, right = left + stepX - 1;
+            const uint32_t corners[4] = {top[left], top[right], bottom[left], bottom[right]};
+            // Two channels at a time in 16-bit lanes; four 8-bit values cannot overflow one.
+            uint32_t evenSum = 0x00020002u, oddSum = 0x00020002u;  // +2: rounding of the /4
+            for (uint32_t corner : corners) {
+                evenSum += corner & 0x00ff00ffu;
+                oddSum += (corner >> 8) & 0x00ff00ffu;
+            }
+            out[x] = ((evenSum >> 2) & 0x00ff00ffu) | (((oddSum >> 2) & 0x00ff00ffu) << 8);
+        }
+    }
+    return result;
+}
+
 }  // namespace d3dx

@@ -15,4 +15,8 @@ ResampleFilter ResampleFilterFromD3dx(DWORD filter);
 // The image at width x height (both >= 1).
 Image ResizeImage(const Image& source, int width, int height, ResampleFilter filter);
 
+// The next mip level: half the size (a side of 1 stays 1), each pixel the rounded
+// average of the 2x2 (or 2x1) pixels it covers. Sides must be even or 1.
+Image HalveImage(const Image& source);
+
 }  // namespace d3dx

@@ -33,7 +33,9 @@ HRESULT FillTextureLevels(const Image& image, const TexturePlan& plan, DWORD fil
         if (index > 0) {
             width = width > 1 ? width / 2 : 1;
             height = height > 1 ? height / 2 : 1;
-            level = ResizeImage(level, width, height, mipResample);
+            bool halves = (level.width == 1 || level.width % 2 == 0) && (level.height == 1 || level.height % 2 == 0);
+            level = (halves && mipResample == ResampleFilter::Box) ? HalveImage(level)
+                                                                     : ResizeImage(level, width, height, mipResample);
         }
         HRESULT result = WriteLevel(level, index, plan.format, target);
         if (FAILED(result)) return result;
