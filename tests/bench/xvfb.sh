@@ -1,20 +1,25 @@
 # Starts and stops an Xvfb of our own on a free display (sourced by scripts and tests).
 # xvfb_start WxHxD sets DISPLAY and XVFB_PID; xvfb_stop ends that Xvfb by its PID.
+# Xvfb picks the display itself (-displayfd), so parallel starts never share one.
 xvfb_start() {
-  local size=$1 n
-  for n in $(seq 90 199); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 "$size" +extension GLX -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    local i
-    for i in $(seq 1 100); do
-      if [ -e "/tmp/.X11-unix/X$n" ]; then export DISPLAY=":$n"; return 0; fi
-      kill -0 "$XVFB_PID" 2>/dev/null || break
-      sleep 0.05
-    done
-    kill "$XVFB_PID" 2>/dev/null || true
+  local size=$1 numberfile n i
+  numberfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 "$size" +extension GLX -nolisten tcp 3>"$numberfile" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for i in $(seq 1 200); do
+    n=$(head -n 1 "$numberfile" 2>/dev/null)
+    if [ -n "$n" ] && [ -e "/tmp/.X11-unix/X$n" ]; then
+      rm -f "$numberfile"
+      export DISPLAY=":$n"
+      return 0
+    fi
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.05
   done
-  echo "xvfb: no free display" >&2
+  rm -f "$numberfile"
+  kill "$XVFB_PID" 2>/dev/null || true
+  XVFB_PID=
+  echo "xvfb: no display could be started" >&2
   return 1
 }
 xvfb_stop() {
