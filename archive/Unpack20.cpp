@@ -63,7 +63,7 @@ inline uint32_t ReadBits(BitInput& in, unsigned n) {
   return v;
 }
 
-inline unsigned DecodeSymbol(BitInput& in, const DecodeTable& table) {
+inline unsigned UnpackDecodeSymbol(BitInput& in, const DecodeTable& table) {
   unsigned length;
   const unsigned symbol = DecodeTableLookup(table, PeekBits16(in), &length);
   ConsumeBits(in, length);
@@ -130,7 +130,7 @@ int UnpackReadTables() {
   while (i < tableSize) {
     if (InputOverrun(in)) return 0;
     if (in.bytePos > kRefillInLengths) UnpackFillBitBuffer(0);
-    const unsigned symbol = DecodeSymbol(in, s.bitLengthTable);
+    const unsigned symbol = UnpackDecodeSymbol(in, s.bitLengthTable);
     if (symbol < 16) {
       lengths[i] = uint8_t((symbol + s.oldLengths[i]) & 15);
       i++;
@@ -211,7 +211,7 @@ inline int ReadTablesFromLoop(BitInput& in) {
 // Decodes one LZ symbol; returns the bytes it produced (0 for a table header), or -1 on a
 // malformed table header.
 inline int DecodeLzSymbol(unsigned char* window, BitInput& in, uint32_t& write) {
-  const unsigned symbol = DecodeSymbol(in, s.mainTable);
+  const unsigned symbol = UnpackDecodeSymbol(in, s.mainTable);
   if (symbol < 256) {
     window[write] = uint8_t(symbol);
     write = (write + 1) & kWindowMask;
@@ -220,7 +220,7 @@ inline int DecodeLzSymbol(unsigned char* window, BitInput& in, uint32_t& write) 
   if (symbol >= 270) {
     const unsigned j = symbol - 270;
     uint32_t length = kLengthBase[j] + 3 + ReadBits(in, kLengthBits[j]);
-    const unsigned slot = DecodeSymbol(in, s.distanceTable);
+    const unsigned slot = UnpackDecodeSymbol(in, s.distanceTable);
     const uint32_t distance = kDistanceSlots.base[slot] + 1 + ReadBits(in, kDistanceSlots.bits[slot]);
     length += FarDistanceBonus(distance);
     CopyString(window, write, length, distance);
@@ -234,7 +234,7 @@ inline int DecodeLzSymbol(unsigned char* window, BitInput& in, uint32_t& write) 
   }
   if (symbol < 261) {
     const uint32_t distance = s.oldDistances[(s.oldDistanceCount - (symbol - 256)) & 3];
-    const unsigned j = DecodeSymbol(in, s.repeatTable);
+    const unsigned j = UnpackDecodeSymbol(in, s.repeatTable);
     uint32_t length = kLengthBase[j] + 2 + ReadBits(in, kLengthBits[j]);
     length += FarDistanceBonus(distance) + (distance >= 0x101 ? 1 : 0);
     CopyString(window, write, length, distance);
@@ -247,7 +247,7 @@ inline int DecodeLzSymbol(unsigned char* window, BitInput& in, uint32_t& write) 
 }
 
 inline int DecodeAudioSymbol(unsigned char* window, BitInput& in, uint32_t& write) {
-  const unsigned symbol = DecodeSymbol(in, s.audioTables[s.currentChannel]);
+  const unsigned symbol = UnpackDecodeSymbol(in, s.audioTables[s.currentChannel]);
   if (symbol == kSymbolAudioSwitch) return ReadTablesFromLoop(in);
   window[write] = UnpackAudioDecode(uint8_t(symbol));
   write = (write + 1) & kWindowMask;
@@ -260,8 +260,8 @@ int UnpackCheckTableSwitch() {
   BitInput& in = s.bits;
   if (s.bytesInBuffer < in.bytePos + 5) return 1;
   if (s.audioMode) {
-    if (DecodeSymbol(in, s.audioTables[s.currentChannel]) == kSymbolAudioSwitch) return UnpackReadTables();
-  } else if (DecodeSymbol(in, s.mainTable) == kSymbolTableSwitch) {
+    if (UnpackDecodeSymbol(in, s.audioTables[s.currentChannel]) == kSymbolAudioSwitch) return UnpackReadTables();
+  } else if (UnpackDecodeSymbol(in, s.mainTable) == kSymbolTableSwitch) {
     return UnpackReadTables();
   }
   return 1;

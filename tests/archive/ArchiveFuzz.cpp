@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kMaxMembersTried = 16;
+constexpr int kMaxMembersTried = 4;  // each try allocates and clears a 1 MB window
 constexpr size_t kMaxArchiveSize = 0xFFFFFFFFu;
 
 void ExtractAndFree(MemoryFile* file, const char* name, const char* password) {
