@@ -12,7 +12,7 @@ bench_init "$3/selftest" 640x480x24 || exit 1
 bench_start fake "$fake" /s
 fake_pid=$BENCH_PID
 bench_check "the stand-in's window is found by class" bench_find_window 15000
-bench_check "it covers the screen" test "$BENCH_RECT" = "0,0,640,480"
+bench_check "it covers the screen (${BENCH_RECT:-})" test "${BENCH_RECT:-}" = "0,0,640,480"
 bench_check "the stand-in reports its window" bench_wait_line "$BENCH_WORK/fake.out" '^window' 5
 
 shot=$BENCH_WORK/full.png
