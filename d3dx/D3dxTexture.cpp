@@ -67,6 +67,33 @@ HRESULT PlanForDevice(IDirect3DDevice8* device, UINT width, UINT height, UINT le
     return planned ? S_OK : D3DERR_NOTAVAILABLE;
 }
 
+// Fills a new texture from the image. Default-pool textures cannot be locked, so they
+// are filled through a system-memory copy and UpdateTexture.
+HRESULT CreateFilledTexture(IDirect3DDevice8* device, const Image& image, const TexturePlan& plan, DWORD usage,
+                            D3DPOOL pool, DWORD filter, DWORD mipFilter, D3DCOLOR colourKey,
+                            IDirect3DTexture8** texture) {
+    HRESULT result = device->CreateTexture(plan.width, plan.height, plan.levels, usage, plan.format, pool, texture);
+    if (FAILED(result)) return result;  // the device's own code, D3DERR_OUTOFVIDEOMEMORY among them
+    IDirect3DTexture8* filled = *texture;
+    IDirect3DTexture8* staging = nullptr;
+    if (pool == D3DPOOL_DEFAULT) {
+        result = device->CreateTexture(plan.width, plan.height, plan.levels, 0, plan.format, D3DPOOL_SYSTEMMEM,
+                                       &staging);
+        filled = staging;
+    }
+    if (SUCCEEDED(result)) {
+        TextureLevelTarget target(filled);
+        result = FillTextureLevels(image, plan, filter, mipFilter, colourKey, &target);
+    }
+    if (SUCCEEDED(result) && staging) result = device->UpdateTexture(staging, *texture);
+    if (staging) staging->Release();
+    if (FAILED(result)) {
+        (*texture)->Release();
+        *texture = nullptr;
+    }
+    return result;
+}
+
 }  // namespace
 }  // namespace d3dx
 
@@ -94,17 +121,7 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice8* pDevice, const voi
     HRESULT result = PlanForDevice(pDevice, Width, Height, MipLevels, Usage, Format, Pool, image.width, image.height,
                                    image.sourceFormat, &plan);
     if (FAILED(result)) return result;
-    IDirect3DTexture8* texture = nullptr;
-    result = pDevice->CreateTexture(plan.width, plan.height, plan.levels, Usage, plan.format, Pool, &texture);
-    if (FAILED(result)) return result;  // the device's own code, D3DERR_OUTOFVIDEOMEMORY among them
-    TextureLevelTarget target(texture);
-    result = FillTextureLevels(image, plan, Filter, MipFilter, ColorKey, &target);
-    if (FAILED(result)) {
-        texture->Release();
-        return result;
-    }
-    *ppTexture = texture;
-    return S_OK;
+    return CreateFilledTexture(pDevice, image, plan, Usage, Pool, Filter, MipFilter, ColorKey, ppTexture);
 }
 
 HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice8* pDevice, const char* pSrcFile, UINT Width, UINT Height,

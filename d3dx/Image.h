@@ -3,14 +3,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "d3dx/D3dBase.h"
 
 namespace d3dx {
 
-// Largest side any reader accepts: bounds the allocation a header can ask for.
-constexpr int kMaxImageSide = 16384;
+// Largest side and pixel count any reader accepts: bounds what a header can make us allocate.
+constexpr int kMaxImageSide = 8192;
+constexpr size_t kMaxImagePixels = size_t(4096) * 4096;
 
 enum class ImageFileFormat { Bmp, Jpeg, Tga, Png };
 
@@ -22,12 +24,20 @@ struct Image {
     D3DFORMAT sourceFormat = D3DFMT_UNKNOWN;
     ImageFileFormat fileFormat = ImageFileFormat::Bmp;
 
-    // Sizes the pixel array; false for sides outside 1..kMaxImageSide.
+    // Sizes the pixel array; false for sides outside 1..kMaxImageSide, more than
+    // kMaxImagePixels, or no memory.
     bool Allocate(int w, int h) {
         if (w < 1 || h < 1 || w > kMaxImageSide || h > kMaxImageSide) return false;
+        size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+        if (count > kMaxImagePixels) return false;
+        try {
+            pixels.assign(count, 0);
+        } catch (const std::bad_alloc&) {
+            pixels.clear();
+            return false;
+        }
         width = w;
         height = h;
-        pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
         return true;
     }
     uint32_t* Row(int y) { return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width); }

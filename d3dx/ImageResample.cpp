@@ -29,6 +29,8 @@ std::vector<std::vector<Tap>> AxisTaps(int sourceLength, int destinationLength, 
     return taps;
 }
 
+void ResampleInto(const Image& source, ResampleFilter filter, Image* resizedImage);
+
 }  // namespace
 
 ResampleFilter ResampleFilterFromD3dx(DWORD filter) {
@@ -38,11 +40,30 @@ ResampleFilter ResampleFilterFromD3dx(DWORD filter) {
                : ResampleFilter::Box;
 }
 
-Image ResizeImage(const Image& source, int width, int height, ResampleFilter filter) {
+bool ResizeImage(const Image& source, int width, int height, ResampleFilter filter, Image* resized) {
     Image result;
     result.sourceFormat = source.sourceFormat;
     result.fileFormat = source.fileFormat;
-    result.Allocate(width, height);
+    if (!result.Allocate(width, height)) return false;
+    if (width == source.width && height == source.height) {
+        result.pixels = source.pixels;  // same size: a copy, whatever the filter
+        *resized = std::move(result);
+        return true;
+    }
+    try {
+        ResampleInto(source, filter, &result);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    *resized = std::move(result);
+    return true;
+}
+
+// The separable box or point resample of source into the already sized result.
+namespace {
+void ResampleInto(const Image& source, ResampleFilter filter, Image* resizedImage) {
+    Image& result = *resizedImage;
+    const int width = result.width, height = result.height;
     std::vector<std::vector<Tap>> columns = AxisTaps(source.width, width, filter);
     std::vector<std::vector<Tap>> rows = AxisTaps(source.height, height, filter);
     // Horizontal pass into float channels, then vertical pass per output row.
@@ -72,15 +93,15 @@ Image ResizeImage(const Image& source, int width, int height, ResampleFilter fil
             out[x] = p;
         }
     }
-    return result;
 }
+}  // namespace
 
-Image HalveImage(const Image& source) {
+bool HalveImage(const Image& source, Image* halved) {
     Image result;
     result.sourceFormat = source.sourceFormat;
     result.fileFormat = source.fileFormat;
     const int stepX = source.width > 1 ? 2 : 1, stepY = source.height > 1 ? 2 : 1;
-    result.Allocate(source.width / stepX, source.height / stepY);
+    if (!result.Allocate(source.width / stepX, source.height / stepY)) return false;
     for (int y = 0; y < result.height; ++y) {
         const uint32_t* top = source.Row(y * stepY);
         const uint32_t* bottom = source.Row(y * stepY + stepY - 1);
@@ -98,7 +119,8 @@ Image HalveImage(const Image& source) {
             out[x] = ((evenSum >> 2) & 0x00ff00ffu) | (((oddSum >> 2) & 0x00ff00ffu) << 8);
         }
     }
-    return result;
+    *halved = std::move(result);
+    return true;
 }
 
 }  // namespace d3dx

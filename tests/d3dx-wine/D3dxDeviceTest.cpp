@@ -2,6 +2,7 @@
 // files in memory, drawn and read back from a lockable back buffer, and an assembled
 // vertex shader drawing through CreateVertexShader.
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -229,6 +230,34 @@ TEST_F(DeviceTest, CorruptBytesAndDeviceFailuresGiveNoTexture) {
     EXPECT_EQ(create(file.data(), static_cast<UINT>(file.size())), S_OK);
     ASSERT_NE(texture, nullptr);
     texture->Release();
+}
+
+TEST_F(DeviceTest, FromAFileAndIntoTheDefaultPool) {
+    d3dx::Image picture = Quadrants(32, 255);
+    std::vector<uint8_t> tga = image_files::MakeTga(picture, image_files::TgaOptions());
+    const char* path = "d3dx-device-test.tga";
+    FILE* file = std::fopen(path, "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(tga.data(), 1, tga.size(), file);
+    std::fclose(file);
+    IDirect3DTexture8* texture = nullptr;
+    HRESULT result = D3DXCreateTextureFromFileExA(device_, path, 0, 0, 0, 0, D3DFMT_UNKNOWN, D3DPOOL_DEFAULT,
+                                                  D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &texture);
+    std::remove(path);
+    ASSERT_EQ(result, S_OK);
+    D3DSURFACE_DESC desc;
+    texture->GetLevelDesc(0, &desc);
+    EXPECT_EQ(desc.Pool, D3DPOOL_DEFAULT);
+    EXPECT_EQ(texture->GetLevelCount(), 6u);
+    DrawTexturedQuad(device_, texture);
+    EXPECT_EQ(ReadPixel(3 * kWidth / 4, 3 * kHeight / 4), 0xffffffu);
+    EXPECT_EQ(ReadPixel(kWidth / 4, 3 * kHeight / 4), 0x0000ffu);
+    texture->Release();
+
+    EXPECT_EQ(D3DXCreateTextureFromFileExA(device_, "no-such-file.tga", 0, 0, 0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
+                                           D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &texture),
+              E_FAIL);
+    EXPECT_EQ(texture, nullptr);
 }
 
 TEST_F(DeviceTest, EmptyTexturesAndRenderTargets) {
