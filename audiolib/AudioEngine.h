@@ -1,6 +1,6 @@
 #pragma once
-// The audio library's platform-free core: the device state, the volumes, the table of
-// streams and the mixer. Each public operation is one entry point of the library, with its
+// The audio library's platform-free core: the device state, the volumes, the tables of
+// samples and channels (streams and sample playbacks) and the mixer. Each public operation is one entry point of the library, with its
 // result and error code; the output's thread calls Render. One lock guards all state.
 
 #include <cstdint>
@@ -9,10 +9,15 @@
 #include <vector>
 
 #include "audiolib/AudioOutput.h"
+#include "audiolib/ChannelSource.h"
 #include "audiolib/OggStream.h"
+#include "audiolib/PcmVoice.h"
 #include "sound/BassApi.h"
 
-constexpr int kMaxStreams = 64;
+constexpr int kMaxChannels = 64;  // streams and sample playbacks together
+constexpr int kMaxSamples = 64;
+constexpr size_t kMaxSampleFrames = 44100u * 120u; // a sample is decoded whole into memory
+constexpr int32_t kBassErrorNoChannel = 18;        // every playback of a sample is taken
 constexpr int kOutputChannels = 2;
 constexpr uint32_t kMinOutputRate = 8000;
 constexpr uint32_t kMaxOutputRate = 192000;
@@ -33,6 +38,16 @@ public:
     BassHandle CreateStream(bool memory, const void* file, BassQword offset, BassQword length, BassDword flags);
     BassBool FreeStream(BassHandle stream);
 
+    BassHandle LoadSample(bool memory, const void* file, BassQword offset, BassDword length, BassDword maxPlaybacks,
+                          BassDword flags);
+    BassBool FreeSample(BassHandle sample); // its playbacks end with it
+    BassBool GetSampleInfo(BassHandle sample, BassSampleInfo* info);
+    BassBool SetSampleInfo(BassHandle sample, const BassSampleInfo* info);
+    // A new playback channel of the sample (stopped, with the sample's defaults); when all
+    // its playbacks are taken, the oldest one is reused unless onlyNew.
+    BassHandle SampleChannel(BassHandle sample, bool onlyNew);
+    BassBool StopSample(BassHandle sample); // stops every playback of the sample
+
     BassDword IsActive(BassHandle channel);
     BassBool SetFlags(BassHandle channel, BassDword flags);
     BassBool Play(BassHandle channel, bool restart);
@@ -50,7 +65,8 @@ public:
 private:
     struct Channel {
         BassHandle handle = 0;
-        std::unique_ptr<OggStream> stream;
+        BassHandle sample = 0; // the sample this channel plays, 0 for a stream
+        std::unique_ptr<ChannelSource> source;
         BassDword state = kBassActiveStopped;
         bool loop = false;
         int volume = kBassMaxVolume;
@@ -59,8 +75,18 @@ private:
 
     BassBool Fail(int32_t code);
     BassBool Succeed();
+    struct Sample {
+        BassHandle handle = 0;
+        std::shared_ptr<const SampleData> data;
+        BassSampleInfo info = {};
+    };
+
     Channel* Find(BassHandle handle); // nullptr for 0 and unknown handles
     Channel* FindFreeSlot();
+    Sample* FindSample(BassHandle handle);
+    Sample* FindFreeSample();
+    Channel* OldestPlaybackOf(BassHandle sample, int* playbacks);
+    int32_t OpenSource(bool memory, const void* file, BassQword offset, BassQword length, OggStream& stream);
     BassHandle NextHandle();
     void MixChannel(Channel& channel, int frames);
 
@@ -74,7 +100,8 @@ private:
     int streamVolume_ = kBassMaxVolume;
     int sampleVolume_ = kBassMaxVolume;
     BassHandle lastHandle_ = 0;
-    Channel channels_[kMaxStreams];
+    Channel channels_[kMaxChannels];
+    Sample samples_[kMaxSamples];
     std::vector<float> mix_;
     std::vector<int16_t> decoded_;
 };

@@ -32,17 +32,21 @@ BASS_EXPORT BassBool BASSAPI BASS_Set3DPosition(const BassVector3*, const BassVe
 }
 BASS_EXPORT void BASSAPI BASS_Apply3D() {}
 
-// Samples are not offered: no sample handle ever exists.
-BASS_EXPORT BassHandle BASSAPI BASS_SampleLoad(BassBool, const void*, BassQword, BassDword, BassDword, BassDword) {
-    return g_Engine.Refuse(kBassErrorNotAvailable);
+BASS_EXPORT BassHandle BASSAPI BASS_SampleLoad(BassBool memory, const void* file, BassQword offset, BassDword length,
+                                               BassDword maxPlaybacks, BassDword flags) {
+    return g_Engine.LoadSample(memory != 0, file, offset, length, maxPlaybacks, flags);
 }
-BASS_EXPORT BassBool BASSAPI BASS_SampleFree(BassHandle) { return g_Engine.Refuse(kBassErrorHandle); }
-BASS_EXPORT BassBool BASSAPI BASS_SampleGetInfo(BassHandle, BassSampleInfo*) { return g_Engine.Refuse(kBassErrorHandle); }
-BASS_EXPORT BassBool BASSAPI BASS_SampleSetInfo(BassHandle, const BassSampleInfo*) {
-    return g_Engine.Refuse(kBassErrorHandle);
+BASS_EXPORT BassBool BASSAPI BASS_SampleFree(BassHandle sample) { return g_Engine.FreeSample(sample); }
+BASS_EXPORT BassBool BASSAPI BASS_SampleGetInfo(BassHandle sample, BassSampleInfo* info) {
+    return g_Engine.GetSampleInfo(sample, info);
 }
-BASS_EXPORT BassHandle BASSAPI BASS_SampleGetChannel(BassHandle, BassBool) { return g_Engine.Refuse(kBassErrorHandle); }
-BASS_EXPORT BassBool BASSAPI BASS_SampleStop(BassHandle) { return g_Engine.Refuse(kBassErrorHandle); }
+BASS_EXPORT BassBool BASSAPI BASS_SampleSetInfo(BassHandle sample, const BassSampleInfo* info) {
+    return g_Engine.SetSampleInfo(sample, info);
+}
+BASS_EXPORT BassHandle BASSAPI BASS_SampleGetChannel(BassHandle sample, BassBool onlyNew) {
+    return g_Engine.SampleChannel(sample, onlyNew != 0);
+}
+BASS_EXPORT BassBool BASSAPI BASS_SampleStop(BassHandle sample) { return g_Engine.StopSample(sample); }
 
 BASS_EXPORT BassHandle BASSAPI BASS_StreamCreateFile(BassBool memory, const void* file, BassQword offset,
                                                      BassQword length, BassDword flags) {

@@ -5,14 +5,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "audiolib/ChannelSource.h"
+
 struct stb_vorbis;
 
 constexpr uint64_t kMaxStreamFileBytes = 256u * 1024u * 1024u; // a file stream is read whole
 
-class OggStream {
+class OggStream : public ChannelSource {
 public:
     OggStream() = default;
-    ~OggStream();
+    ~OggStream() override;
     OggStream(const OggStream&) = delete;
     OggStream& operator=(const OggStream&) = delete;
 
@@ -22,13 +24,13 @@ public:
     // Reads length bytes (0: to the end) from offset of the file, then decodes from that copy.
     int32_t OpenFile(const char* path, uint64_t offset, uint64_t length);
 
-    int Channels() const { return channels_; }
+    int Channels() const override { return channels_; }
     uint32_t SampleRate() const { return sampleRate_; }
 
     // Up to frames frames of Channels() interleaved samples; 0 at the end of the stream.
-    int Read(int16_t* out, int frames);
+    int Read(int16_t* out, int frames) override;
     // Back to the first frame.
-    bool Rewind();
+    bool Rewind() override;
 
 private:
     stb_vorbis* vorbis_ = nullptr;

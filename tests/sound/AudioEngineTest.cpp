@@ -1,5 +1,6 @@
-// The audio library's core on short generated Ogg files: decoding, playing, looping switched
-// on during play, the volumes, refusals with their error codes, and handle 0.
+// The audio library's core on short generated Ogg files: decoding, playing streams and
+// samples, looping switched on during play, the volumes, refusals with their error codes,
+// and handle 0.
 
 #include <gtest/gtest.h>
 
@@ -255,7 +256,7 @@ TEST_F(AudioEngineTest, FileStreamsReadTheFileAtItsOffset) {
 
 TEST_F(AudioEngineTest, StreamTableHoldsItsCapacity) {
     std::vector<BassHandle> handles;
-    for (int i = 0; i < kMaxStreams; ++i) handles.push_back(StreamOf(stereo));
+    for (int i = 0; i < kMaxChannels; ++i) handles.push_back(StreamOf(stereo));
     for (BassHandle h : handles) ASSERT_NE(h, 0u);
     EXPECT_EQ(StreamOf(stereo), 0u);
     EXPECT_EQ(engine.ErrorCode(), kBassErrorMemory);
@@ -278,12 +279,108 @@ TEST_F(AudioEngineTest, VolumeAndConfigRefuseValuesOutOfRange) {
     EXPECT_EQ(engine.ErrorCode(), kBassErrorIllegalParam);
 }
 
+TEST_F(AudioEngineTest, SamplePlaybacksPlayTheDecodedFramesAtTheSampleVolume) {
+    std::vector<int16_t> reference = DecodeAll(stereo);
+    BassHandle sample = engine.LoadSample(true, stereo.data(), 0, static_cast<BassDword>(stereo.size()), 2, 0);
+    ASSERT_NE(sample, 0u);
+    BassSampleInfo info = {};
+    ASSERT_EQ(engine.GetSampleInfo(sample, &info), 1);
+    EXPECT_EQ(info.frequency, 44100u);
+    EXPECT_EQ(info.volume, 100u);
+    EXPECT_EQ(info.length, reference.size() * sizeof(int16_t));
+    EXPECT_EQ(info.maxPlaybacks, 2u);
+
+    BassHandle channel = engine.SampleChannel(sample, false);
+    ASSERT_NE(channel, 0u);
+    EXPECT_EQ(engine.IsActive(channel), kBassActiveStopped);
+    engine.Play(channel, true);
+    std::vector<int16_t> out = Render(static_cast<int>(reference.size() / 2) + 100);
+    EXPECT_TRUE(std::equal(reference.begin(), reference.end(), out.begin()));
+    EXPECT_EQ(engine.IsActive(channel), kBassActiveStopped);
+
+    // The sample volume applies to sample playbacks, the stream volume does not.
+    engine.SetConfig(kBassConfigGVolSample, 50);
+    engine.SetConfig(kBassConfigGVolStream, 10);
+    engine.Play(channel, true);
+    out = Render(10000);
+    std::vector<int16_t> head(reference.begin(), reference.begin() + 20000);
+    EXPECT_NEAR(Rms(out, 0, out.size()), 0.5 * Rms(head, 0, head.size()), 2.0);
+    EXPECT_EQ(engine.FreeStream(channel), 0); // a playback is not a stream
+    EXPECT_EQ(engine.ErrorCode(), kBassErrorHandle);
+}
+
+TEST_F(AudioEngineTest, SamplePlaybacksAreLimitedAndTheOldestIsReused) {
+    BassHandle sample = engine.LoadSample(true, stereo.data(), 0, static_cast<BassDword>(stereo.size()), 2, 0);
+    BassHandle first = engine.SampleChannel(sample, false);
+    BassHandle second = engine.SampleChannel(sample, false);
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(second, 0u);
+    EXPECT_EQ(engine.SampleChannel(sample, true), 0u);
+    EXPECT_EQ(engine.ErrorCode(), kBassErrorNoChannel);
+    BassHandle third = engine.SampleChannel(sample, false);
+    EXPECT_NE(third, 0u);
+    EXPECT_EQ(engine.Play(first, true), 0); // taken over by the third
+    EXPECT_EQ(engine.Play(second, true), 1);
+    EXPECT_EQ(engine.Play(third, true), 1);
+
+    EXPECT_EQ(engine.StopSample(sample), 1);
+    EXPECT_EQ(engine.IsActive(second), kBassActiveStopped);
+    EXPECT_EQ(engine.IsActive(third), kBassActiveStopped);
+    EXPECT_EQ(engine.FreeSample(sample), 1);
+    EXPECT_EQ(engine.Play(second, true), 0);
+    EXPECT_EQ(engine.SampleChannel(sample, false), 0u);
+    EXPECT_EQ(engine.ErrorCode(), kBassErrorHandle);
+    std::vector<int16_t> out = Render(1000);
+    EXPECT_EQ(Rms(out, 0, out.size()), 0.0);
+}
+
+TEST_F(AudioEngineTest, SampleDefaultsApplyToNewPlaybacks) {
+    BassHandle sample = engine.LoadSample(false, kMono.c_str(), 0, 0, 1, 0);
+    ASSERT_NE(sample, 0u);
+    BassSampleInfo info = {};
+    engine.GetSampleInfo(sample, &info);
+    BassSampleInfo refused = info;
+    refused.frequency = 22050;
+    EXPECT_EQ(engine.SetSampleInfo(sample, &refused), 0);
+    EXPECT_EQ(engine.ErrorCode(), kBassErrorNotAvailable);
+    refused = info;
+    refused.volume = 101;
+    EXPECT_EQ(engine.SetSampleInfo(sample, &refused), 0);
+    EXPECT_EQ(engine.ErrorCode(), kBassErrorIllegalParam);
+
+    info.volume = 100;
+    info.pan = -100; // left only
+    info.flags = kBassSampleLoop;
+    ASSERT_EQ(engine.SetSampleInfo(sample, &info), 1);
+    BassHandle channel = engine.SampleChannel(sample, false);
+    engine.Play(channel, true);
+    std::vector<int16_t> out = Render(44100); // four times the sample's length
+    EXPECT_EQ(engine.IsActive(channel), kBassActivePlaying);
+    std::vector<int16_t> left, right;
+    for (size_t i = out.size() - 8000; i < out.size(); i += 2) {
+        left.push_back(out[i]);
+        right.push_back(out[i + 1]);
+    }
+    EXPECT_GT(Rms(left, 0, left.size()), 5000.0);
+    EXPECT_EQ(Rms(right, 0, right.size()), 0.0);
+
+    EXPECT_EQ(engine.GetSampleInfo(0, &info), 0);
+    EXPECT_EQ(engine.ErrorCode(), kBassErrorHandle);
+    EXPECT_EQ(engine.LoadSample(true, stereo.data(), 0, static_cast<BassDword>(stereo.size()), 0, 0), 0u);
+    EXPECT_EQ(engine.ErrorCode(), kBassErrorIllegalParam);
+    std::vector<uint8_t> garbage(2048, 0x33);
+    EXPECT_EQ(engine.LoadSample(true, garbage.data(), 0, static_cast<BassDword>(garbage.size()), 1, 0), 0u);
+    EXPECT_EQ(engine.ErrorCode(), kBassErrorFormat);
+}
+
 TEST(AudioEngineDevice, InitAndFreeFollowTheOutput) {
     FakeOutput output;
     AudioEngine engine(output);
     std::vector<uint8_t> stereo = ReadBytes(kStereo);
     // Before Init everything that needs the device is refused.
     EXPECT_EQ(engine.CreateStream(true, stereo.data(), 0, stereo.size(), 0), 0u);
+    EXPECT_EQ(engine.ErrorCode(), kBassErrorInit);
+    EXPECT_EQ(engine.LoadSample(true, stereo.data(), 0, static_cast<BassDword>(stereo.size()), 1, 0), 0u);
     EXPECT_EQ(engine.ErrorCode(), kBassErrorInit);
     EXPECT_EQ(engine.GetVolume(), 0xFFFFFFFFu);
     EXPECT_EQ(engine.SetVolume(50), 0);
@@ -307,10 +404,14 @@ TEST(AudioEngineDevice, InitAndFreeFollowTheOutput) {
     EXPECT_EQ(engine.ErrorCode(), kBassErrorAlready);
     BassHandle stream = engine.CreateStream(true, stereo.data(), 0, stereo.size(), 0);
     EXPECT_NE(stream, 0u);
+    BassHandle sample = engine.LoadSample(true, stereo.data(), 0, static_cast<BassDword>(stereo.size()), 1, 0);
+    EXPECT_NE(sample, 0u);
     EXPECT_EQ(engine.Free(), 1);
     EXPECT_EQ(output.closes, 1);
     EXPECT_EQ(engine.IsActive(stream), kBassActiveStopped);
     EXPECT_EQ(engine.ErrorCode(), kBassErrorHandle); // freed with the device
+    EXPECT_EQ(engine.SampleChannel(sample, false), 0u);
+    EXPECT_EQ(engine.ErrorCode(), kBassErrorHandle);
     EXPECT_EQ(engine.Init(-1, 44100), 1);           // -1 is the default device too
 }
 
