@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Runs the base saver under Wine on a virtual display of its own and checks the screen by
-# its pixels. Usage: saver_screen.sh SAVER_EXE WORK_DIR SCENARIO
+# its pixels. Usage: saver_screen.sh SAVER_EXE WORK_DIR SCENARIO [BENCH_HELPER PASSWORD_DOUBLE]
 #   fullscreen  /s at the desktop size (1024x768x24) with ShowFPS on and the 24-hour clock
 #   window      /t renders inside its 600x400 client area, 12-hour clock
 #   fallback16  /s on a 640x480x16 display asking for 800x600x32: the smallest mode is used
 #   loading     /s held while loading: the loading picture and its corner label
+#   reset       /s on "Windows 98" with a password that is refused: deactivation loses the
+#               device and asks for the password, reactivation resets it, frames go on
 set -euo pipefail
-saver=$1 work=$2 scenario=$3
+saver=$1 work=$2 scenario=$3 helper=${4:-} password=${5:-}
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 key='HKCU\Software\Korvedan Studio\Vastrel 3D Screensaver'
@@ -18,6 +20,7 @@ case $scenario in
   fallback16) screen=640x480x16 switch=/s check=(fullscreen 640 480 0 0)
               values=(UseDesktopSettings 1 Width 800 Height 600 BitCount 32) ;;
   loading)    screen=1024x768x24 switch=/s check=(loading 1024 768) values=() ;;
+  reset)      screen=1024x768x24 switch=/s check=(fullscreen 1024 768 0 0) values=() ;;
   *) echo "unknown scenario $scenario" >&2; exit 2 ;;
 esac
 
@@ -39,6 +42,12 @@ wine reg delete "$key" /f >/dev/null 2>&1 || true
 for ((i = 0; i < ${#values[@]}; i += 2)); do
   wine reg add "$key" /v "${values[i]}" /t REG_DWORD /d "${values[i + 1]}" /f >/dev/null
 done
+
+if [ "$scenario" = reset ]; then
+  wine reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d win98 /f >/dev/null
+  wine reg add 'HKCU\Control Panel\Desktop' /v ScreenSaveUsePassword /t REG_DWORD /d 1 /f >/dev/null
+  cp "$password" "$work/run/PASSWORD.CPL"  # no answer file: every password is refused
+fi
 
 cd "$work/run"
 if [ "$scenario" = loading ]; then export VASTREL_TEST_HOLD="$work/run/continue"; fi
@@ -70,6 +79,21 @@ expected=("Create D3D_Device Complete" "Init D3D_Device Complete" "Load Not_tabl
 tr -d '\r' < "$log" | grep -x -F -f <(printf '%s\n' "${expected[@]}") > order.txt || true
 if ! diff <(printf '%s\n' "${expected[@]}") order.txt; then
   echo "log lines missing or out of order"; cat "$log"; exit 1
+fi
+
+if [ "$scenario" = reset ]; then
+  wine "$helper" post --send activateapp 0 >/dev/null  # lost; the refused password keeps it running
+  wine "$helper" post --send activateapp 1 >/dev/null  # ready to be reset
+  wine "$helper" post --send raw 274 61728 0 >/dev/null  # SC_RESTORE: Wine leaves the window minimised
+  for _ in $(seq 1 100); do
+    grep -q "Restore state to complete." "$log" && break
+    sleep 0.1
+  done
+  lost=$(tr -d '\r' < "$log" | grep -c -x "Device was lost." || true)
+  restored=$(tr -d '\r' < "$log" | grep -c -x "Restore state to complete." || true)
+  asked=$(wc -l < password-calls.txt 2>/dev/null || echo 0)
+  echo "lost $lost, restored $restored, password asked $asked"
+  if [ "$lost" != 1 ] || [ "$restored" != 1 ] || [ "$asked" -ne 1 ]; then cat "$log"; exit 1; fi
 fi
 
 # The first frames follow at once; poll the screen until it passes, for at most 15 s.
