@@ -147,10 +147,9 @@ int32_t AudioEngine::ErrorCode() {
 
 int32_t AudioEngine::OpenSource(bool memory, const void* file, BassQword offset, BassQword length,
                                 OggStream& stream) {
-    int32_t opened = !memory              ? stream.OpenFile(static_cast<const char*>(file), offset, length)
-                     : file == nullptr   ? kBassErrorIllegalParam
-                                         : stream.OpenMemory(static_cast<const uint8_t*>(file) + offset,
-                                                             static_cast<size_t>(length));
+    if (memory && file == nullptr) return kBassErrorIllegalParam;
+    int32_t opened = memory ? stream.OpenMemory(static_cast<const uint8_t*>(file) + offset, static_cast<size_t>(length))
+                            : stream.OpenFile(static_cast<const char*>(file), offset, length);
     if (opened != kBassOk) return opened;
     // The mixer neither resamples nor remixes beyond mono to stereo.
     if (stream.SampleRate() != rate_ || stream.Channels() < 1 || stream.Channels() > kOutputChannels)
