@@ -59,6 +59,52 @@ TEST(DecoderStops, CopyRepeatsItsPatternAndNeverPassesTheMembersSize) {
   EXPECT_FALSE(cut.gotBlock);
 }
 
+// Copies applied to a plain vector: what the window must produce, with zeros behind the start.
+void ReferenceCopy(ByteBuffer& out, size_t length, size_t distance) {
+  for (size_t i = 0; i < length; i++) out.push_back(out.size() >= distance ? out[out.size() - distance] : 0);
+}
+
+TEST(DecoderCopies, RepeatsAndOldDistancesFollowTheFormat) {
+  std::vector<uint8_t> lengths(kLzTableSize, 0);
+  for (unsigned c = 0; c < 128; c++) lengths[c] = 8;  // codes 0x80 + c
+  for (unsigned symbol : {256u, 257u, 270u, 297u}) lengths[symbol] = 3;  // 000 001 010 011
+  for (unsigned slot : {0u, 16u, 25u, 35u}) lengths[kMainTableSize + slot] = 2;  // 00 01 10 11
+  lengths[kMainTableSize + 48 + 0] = 1;
+  lengths[kMainTableSize + 48 + 1] = 1;
+  BitWriter bits;
+  PutLzTables(bits, lengths);
+  ByteBuffer expected;
+  for (unsigned i = 0; i < 300; i++) {
+    expected.push_back(uint8_t((i * 11) & 127));
+    bits.Put(0x80 | expected.back(), 8);
+  }
+  // 270: length 3, distance 257 (slot 16, 256 + 1): no bonus below 8 KB on this path.
+  bits.Put(2, 3), bits.Put(1, 2), bits.Put(0, 7);
+  ReferenceCopy(expected, 3, 257);
+  // 256: the last copy again, its distance back into the ring.
+  bits.Put(0, 3);
+  ReferenceCopy(expected, 3, 257);
+  // 257: the newest ring entry (257) with repeat length 2, one longer from 257 on.
+  bits.Put(1, 3), bits.Put(0, 1);
+  ReferenceCopy(expected, 3, 257);
+  // 270 at 8192 (slot 25: 6144 + 1 + 2047): one longer; 257 at 8192: two longer.
+  bits.Put(2, 3), bits.Put(2, 2), bits.Put(2047, 11);
+  ReferenceCopy(expected, 4, 8192);
+  bits.Put(1, 3), bits.Put(0, 1);
+  ReferenceCopy(expected, 4, 8192);
+  // 297 at 262144 (slot 35: 196608 + 1 + 65535): 227 + 2; then 257: 2 + 3; then 256.
+  bits.Put(3, 3), bits.Put(0, 5), bits.Put(3, 2), bits.Put(65535, 16);
+  ReferenceCopy(expected, 229, 262144);
+  bits.Put(1, 3), bits.Put(0, 1);
+  ReferenceCopy(expected, 5, 262144);
+  bits.Put(0, 3);
+  ReferenceCopy(expected, 5, 262144);
+
+  const Extraction e = Extract(CompressedArchive(bits.Finish(), expected, uint32_t(expected.size())), "member.bin");
+  EXPECT_EQ(e.result, 1);
+  EXPECT_EQ(e.bytes, expected);
+}
+
 TEST(DecoderWindow, LongMembersWrapTheWindowAndReachTheOutputInOrder) {
   // 1000 literals, then copies of 258 bytes at distance 1000 (slot 19: 768 + 1 + 231) up to
   // over 2 MB: the packed data spans several buffer fills, the window wraps twice and each
