@@ -12,6 +12,8 @@ struct CommandLineCase {
     uint64_t parent;
 };
 
+void PrintTo(const CommandLineCase& c, std::ostream* out) { *out << c.text; }
+
 class CommandLineTable : public ::testing::TestWithParam<CommandLineCase> {};
 
 TEST_P(CommandLineTable, GivesModeAndParent)

@@ -12,6 +12,8 @@ struct TimingCase {
     float elapsed;
 };
 
+void PrintTo(const TimingCase& c, std::ostream* out) { *out << c.now << " - " << c.last; }
+
 class FrameTimingTable : public ::testing::TestWithParam<TimingCase> {};
 
 TEST_P(FrameTimingTable, GivesWholeMilliseconds)

@@ -19,6 +19,8 @@ struct RuleCase {
     WindowAction action;
 };
 
+void PrintTo(const RuleCase& c, std::ostream* out) { *out << c.name; }
+
 class WindowRuleTable : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(WindowRuleTable, DecidesAction)
