@@ -25,7 +25,10 @@ int32_t WaveOutOutput::Open(AudioEngine& engine, uint32_t rate) {
         headers_[i] = WAVEHDR();
         headers_[i].lpData = reinterpret_cast<LPSTR>(buffers_[i].data());
         headers_[i].dwBufferLength = static_cast<DWORD>(buffers_[i].size() * sizeof(int16_t));
-        waveOutPrepareHeader(device_, &headers_[i], sizeof(WAVEHDR));
+        if (waveOutPrepareHeader(device_, &headers_[i], sizeof(WAVEHDR)) != MMSYSERR_NOERROR) {
+            ReleaseDevice();
+            return kBassErrorDriver;
+        }
     }
     stopping_ = 0;
     thread_ = CreateThread(NULL, 0, ThreadMain, this, 0, NULL);

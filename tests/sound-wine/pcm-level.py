@@ -14,9 +14,8 @@ path, seconds = sys.argv[1], float(sys.argv[2])
 with wave.open(path) as w:
     assert w.getsampwidth() == 2, "16-bit PCM expected"
     channels, rate = w.getnchannels(), w.getframerate()
-    frames = w.getnframes()
-    data = w.readframes(frames)
-frames = len(data) // (2 * channels)  # the device may not have finished the header
+    data = w.readframes(1 << 30)  # all that follows the header, whatever length it states
+frames = len(data) // (2 * channels)
 samples = struct.unpack("<%dh" % (frames * channels), data[: frames * channels * 2])
 
 first = next((i for i, s in enumerate(samples) if s != 0), len(samples))
