@@ -106,6 +106,9 @@ struct D3DMATRIX {
 
 #endif  // _WIN32
 
+// The D3DX layer's own failure: the image bytes or shader text are not valid.
+#define D3DXERR_INVALIDDATA ((HRESULT)0x88760B59)
+
 // Present in the Direct3D 8 headers of the SDK but missing from mingw-w64's.
 #ifndef D3DPRESENT_RATE_DEFAULT
 #define D3DPRESENT_RATE_DEFAULT 0x00000000

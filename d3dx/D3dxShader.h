@@ -24,9 +24,6 @@ HRESULT D3DXCreateBuffer(DWORD size, LPD3DXBUFFER* ppBuffer);
 #define D3DXASM_DEBUG 0x0001
 #define D3DXASM_SKIPVALIDATION 0x0002
 
-// D3DXERR_INVALIDDATA: the text or image bytes are not valid.
-#define D3DXERR_INVALIDDATA ((HRESULT)0x88760B59)
-
 // Assembles SrcDataLen bytes of shader text (a NUL ends it early).
 // On success *ppCompiledShader holds the DWORD tokens (version, instructions, end
 // token 0x0000FFFF); ppConstants, when given, receives the constants of the `def`
