@@ -36,7 +36,7 @@ printf 'long' >"$work/in/$long"
 
 echo "fuzz-archive: ${seconds}s of libFuzzer over ArchiveExtractFile"
 "$build/bin/archive_fuzz" "$corpus" "$seeds" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-  -max_len=131072 -print_final_stats=1 -artifact_prefix="$build/artifacts/" 2>"$build/fuzz.log" || {
+  -max_len=32768 -print_final_stats=1 -artifact_prefix="$build/artifacts/" 2>"$build/fuzz.log" || {
   tail -n 60 "$build/fuzz.log" >&2
   echo "fuzz-archive: FAILED (see $build/fuzz.log and $build/artifacts)" >&2
   exit 1

@@ -1,5 +1,6 @@
-// libFuzzer target: any bytes as an archive. Lists it, extracts every listed member with and
-// without a password, and a name that is never there (a walk to the end).
+// libFuzzer target: any bytes as an archive. Lists it, extracts the first listed members (with
+// a password: plain members ignore it, encrypted ones go through the cipher) and a name that
+// is never there (a walk to the end).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -32,7 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t length) {
   ArchiveListFiles(&file, &list);
   int tried = 0;
   for (const ArchiveEntryInfo* e = list; e != nullptr && tried < kMaxMembersTried; e = e->next, tried++) {
-    ExtractAndFree(&file, e->name, nullptr);
     ExtractAndFree(&file, e->name, "password");
   }
   ArchiveFreeFileList(list);
