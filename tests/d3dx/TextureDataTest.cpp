@@ -205,6 +205,18 @@ TEST(TextureLevels, FullChainOfBoxAverages) {
     EXPECT_EQ(last, 0xff808080u);
 }
 
+TEST(TextureLevels, OddSidesAverageTheAreaTheyCover) {
+    // 6x2 -> 3x1 -> 1x1: the last level averages three pixels of 0, 0 and 255 -> 85.
+    Image image = Solid(6, 2, 0xff000000u);
+    for (int y = 0; y < 2; ++y) image.Row(y)[4] = image.Row(y)[5] = 0xff0000ffu;
+    d3dx::TexturePlan plan{6, 2, 3, D3DFMT_A8R8G8B8};
+    MemoryLevels memory(plan, 99, S_OK);
+    ASSERT_EQ(d3dx::FillTextureLevels(image, plan, D3DX_DEFAULT, D3DX_DEFAULT, 0, &memory), S_OK);
+    ASSERT_EQ(memory.levels.size(), 3u);
+    EXPECT_EQ(PixelAt(memory.levels[1], memory.pitches[1], 2, 0), 0xff0000ffu);
+    EXPECT_EQ(PixelAt(memory.levels[2], memory.pitches[2], 0, 0), 0xff000055u);
+}
+
 TEST(TextureLevels, ResizesToTheTopLevelAndAppliesTheColourKey) {
     Image image = Solid(3, 3, 0xff00ff00u);
     image.Row(1)[1] = 0xffff00ffu;  // the key colour
