@@ -29,38 +29,7 @@ std::vector<std::vector<Tap>> AxisTaps(int sourceLength, int destinationLength, 
     return taps;
 }
 
-void ResampleInto(const Image& source, ResampleFilter filter, Image* resizedImage);
-
-}  // namespace
-
-ResampleFilter ResampleFilterFromD3dx(DWORD filter) {
-    DWORD kind = filter & 0xff;
-    return (filter != D3DX_DEFAULT && (kind == D3DX_FILTER_NONE || kind == D3DX_FILTER_POINT))
-               ? ResampleFilter::Point
-               : ResampleFilter::Box;
-}
-
-bool ResizeImage(const Image& source, int width, int height, ResampleFilter filter, Image* resized) {
-    Image result;
-    result.sourceFormat = source.sourceFormat;
-    result.fileFormat = source.fileFormat;
-    if (!result.Allocate(width, height)) return false;
-    if (width == source.width && height == source.height) {
-        result.pixels = source.pixels;  // same size: a copy, whatever the filter
-        *resized = std::move(result);
-        return true;
-    }
-    try {
-        ResampleInto(source, filter, &result);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    *resized = std::move(result);
-    return true;
-}
-
 // The separable box or point resample of source into the already sized result.
-namespace {
 void ResampleInto(const Image& source, ResampleFilter filter, Image* resizedImage) {
     Image& result = *resizedImage;
     const int width = result.width, height = result.height;
@@ -94,7 +63,34 @@ void ResampleInto(const Image& source, ResampleFilter filter, Image* resizedImag
         }
     }
 }
+
 }  // namespace
+
+ResampleFilter ResampleFilterFromD3dx(DWORD filter) {
+    DWORD kind = filter & 0xff;
+    return (filter != D3DX_DEFAULT && (kind == D3DX_FILTER_NONE || kind == D3DX_FILTER_POINT))
+               ? ResampleFilter::Point
+               : ResampleFilter::Box;
+}
+
+bool ResizeImage(const Image& source, int width, int height, ResampleFilter filter, Image* resized) {
+    Image result;
+    result.sourceFormat = source.sourceFormat;
+    result.fileFormat = source.fileFormat;
+    if (!result.Allocate(width, height)) return false;
+    if (width == source.width && height == source.height) {
+        result.pixels = source.pixels;  // same size: a copy, whatever the filter
+        *resized = std::move(result);
+        return true;
+    }
+    try {
+        ResampleInto(source, filter, &result);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    *resized = std::move(result);
+    return true;
+}
 
 bool HalveImage(const Image& source, Image* halved) {
     Image result;

@@ -25,7 +25,8 @@ HRESULT FillTextureLevels(const Image& image, const TexturePlan& plan, DWORD fil
     const Image* source = &image;
     Image keyed;
     if (colourKey != 0) {
-        if (!ResizeImage(image, image.width, image.height, ResampleFilter::Point, &keyed)) return E_OUTOFMEMORY;
+        if (!ResizeImage(image, image.width, image.height, ResampleFilter::Point, &keyed))  // a copy
+            return E_OUTOFMEMORY;
         for (uint32_t& pixel : keyed.pixels)
             if (pixel == colourKey) pixel = 0;
         source = &keyed;
