@@ -32,13 +32,13 @@ for ((i = 0; i < passes; i++)); do
     unar -q -p password -o - -i "$testdata/$a" $(awk -F'\t' -v a="$a" '$1 == a {print $2}' <<<"$members") >/dev/null
   done
 done
-elapsed=$(echo "$(now) - $start" | bc -l)
+elapsed=$(awk -v a="$start" -v b="$(now)" 'BEGIN {print b - a}')
 
 start=$(now)
 for ((i = 0; i < passes; i++)); do
   for a in $archives; do unar -q -o - -i "$testdata/rarfile/rar202-comment-nopsw.rar" 0 >/dev/null; done
 done
-startup=$(echo "$(now) - $start" | bc -l)
+startup=$(awk -v a="$start" -v b="$(now)" 'BEGIN {print b - a}')
 
 awk -v b="$bytes" -v p="$passes" -v e="$elapsed" -v s="$startup" 'BEGIN {
   printf "unar:   the same %d bytes x %d passes: %.3f s = %.1f MB/s (start-up taken off: %.3f s = %.1f MB/s)\n",
