@@ -51,7 +51,7 @@ HRESULT PlanForDevice(IDirect3DDevice8* device, UINT width, UINT height, UINT le
     TextureLimits limits;
     limits.maxWidth = caps.MaxTextureWidth;
     limits.maxHeight = caps.MaxTextureHeight;
-    // Non-power-of-two textures without mips are all a conditional device allows.
+    // Devices that allow other sizes only conditionally (no mips) still set POW2: rounded up too.
     limits.powerOfTwoOnly = (caps.TextureCaps & D3DPTEXTURECAPS_POW2) != 0;
     limits.squareOnly = (caps.TextureCaps & D3DPTEXTURECAPS_SQUAREONLY) != 0;
     limits.mipmaps = (caps.TextureCaps & D3DPTEXTURECAPS_MIPMAP) != 0;
