@@ -27,7 +27,10 @@ esac
 rm -rf "$work/run" && mkdir -p "$work/run"
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all VASTREL_SAVER_LOG=1
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe,winedbg.exe=d"
-"$repo/tests/wine/prefix.sh" "$WINEPREFIX"
+# One booted template beside the scenarios' folders; each scenario copies it (1 s, not 7).
+template=$(dirname "$work")/wine-template
+"$repo/tests/wine/prefix.sh" "$template"
+[ -f "$WINEPREFIX/.ready" ] || { rm -rf "$WINEPREFIX"; cp -a "$template" "$WINEPREFIX"; }
 source "$repo/tests/bench/xvfb.sh"
 xvfb_start "$screen"
 saver_pid=
