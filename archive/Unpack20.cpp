@@ -46,9 +46,9 @@ UnpackState& s = g_Unpack;
 // is written through a byte pointer, which the compiler must assume may alias the state) and
 // puts them back in the state around every step that uses the state's copy.
 inline uint32_t PeekBits16(const BitInput& in) {
-  const unsigned char* p = s.input + in.bytePos;
-  const uint32_t v = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-  return (v >> (8 - in.bitPos)) & 0xFFFF;
+  uint32_t word;  // four bytes from the read point, most significant first
+  std::memcpy(&word, s.input + in.bytePos, sizeof word);
+  return (__builtin_bswap32(word) >> (16 - in.bitPos)) & 0xFFFF;
 }
 
 inline void ConsumeBits(BitInput& in, unsigned n) {
