@@ -4,7 +4,8 @@
 #   bench_start NAME EXE ARG..  runs EXE under Wine in WORKDIR/run; BENCH_PID is its PID
 #   bench_wait_gone PID SECS    waits for a process to end; BENCH_EXIT is its exit code
 #   bench_helper ARG..          runs the helper program (find, post, parent, d3dloop)
-#   bench_find_window MS        waits for the saver's window; sets BENCH_HWND and BENCH_RECT
+#   bench_find_window MS [--child-of HWND]  waits for the saver's window; sets BENCH_HWND,
+#                               BENCH_RECT and BENCH_CLIENT (l,t,r,b on the screen), BENCH_STYLE, BENCH_EXSTYLE
 #   bench_screenshot FILE, bench_wait_screen FILE SECS TEST.., bench_pixel FILE X Y, bench_mean FILE WxH+X+Y, bench_colours FILE WxH+X+Y
 #   bench_key KEY, bench_click BUTTON X Y   real X input through xdotool
 #   bench_reg_query KEY VALUE, bench_reg_add KEY VALUE TYPE DATA
@@ -65,6 +66,9 @@ bench_start() {
 
 bench_running() { kill -0 "$1" 2>/dev/null; }
 
+# bench_has_bits VALUE BITS: all the bits are set in the value (window styles).
+bench_has_bits() { [ $(( ${1:-0} & $2 )) -eq $(( $2 )) ]; }
+
 bench_wait_gone() {
   local pid=$1 seconds=$2 i
   local polls=$((seconds * 20))
@@ -96,7 +100,10 @@ bench_find_window() {
   local line
   line=$(bench_helper find --wait "$1" "${@:2}") || { echo "$line" >&2; return 1; }
   BENCH_HWND=$(sed -n 's/.*hwnd=\([0-9]*\).*/\1/p' <<<"$line")
-  BENCH_RECT=$(sed -n 's/.*rect=\([-0-9,]*\).*/\1/p' <<<"$line")
+  BENCH_RECT=$(sed -n 's/.* rect=\([-0-9,]*\).*/\1/p' <<<"$line")
+  BENCH_CLIENT=$(sed -n 's/.* client=\([-0-9,]*\).*/\1/p' <<<"$line")
+  BENCH_STYLE=$(sed -n 's/.* style=\(0x[0-9a-f]*\).*/\1/p' <<<"$line")
+  BENCH_EXSTYLE=$(sed -n 's/.* exstyle=\(0x[0-9a-f]*\).*/\1/p' <<<"$line")
   BENCH_WINDOW_LINE=$line
 }
 

@@ -9,10 +9,8 @@ bench_init "$WORKROOT/fullscreen" 1024x768x24 || exit 1
 start_saver /s
 bench_check "/s opens a window of class \"Vastrel 3D Screensaver\"" bench_find_window 30000
 bench_check "  ... covering the whole display" test "$BENCH_RECT" = "0,0,1024,768"
-style=$(sed -n 's/.* style=\(0x[0-9a-f]*\).*/\1/p' <<<"$BENCH_WINDOW_LINE")
-exstyle=$(sed -n 's/.* exstyle=\(0x[0-9a-f]*\).*/\1/p' <<<"$BENCH_WINDOW_LINE")
-bench_check "  ... a visible popup (style ${style:-none})" test $(( ${style:-0} & 0x90000000 )) = $((0x90000000))
-bench_check "  ... topmost (extended style ${exstyle:-none})" test $(( ${exstyle:-0} & 0x8 )) = 8
+bench_check "  ... a visible popup (style ${BENCH_STYLE:-none})" bench_has_bits "${BENCH_STYLE:-}" 0x90000000
+bench_check "  ... topmost (extended style ${BENCH_EXSTYLE:-none})" bench_has_bits "${BENCH_EXSTYLE:-}" 0x8
 bench_check "the saver reaches its main loop" wait_loaded
 not_black() { ! bench_near "$(bench_mean "$1" 1024x768+0+0)" "0 0 0" 4; }
 bench_check "its picture fills the display" bench_wait_screen "$BENCH_WORK/fullscreen.png" 20 not_black

@@ -19,15 +19,13 @@ start_saver /p "$PARENT"
 bench_check "/p <hwnd> makes a child of class \"Vastrel 3D Screensaver\" in it" \
   bench_find_window 30000 --child-of "$PARENT"
 bench_check "  ... covering the parent's client area" test "${BENCH_RECT:-}" = "0,0,640,480"
-style=$(sed -n 's/.* style=\(0x[0-9a-f]*\).*/\1/p' <<<"${BENCH_WINDOW_LINE:-}")
-bench_check "  ... a visible child (style ${style:-none})" test $(( ${style:-0} & 0x50000000 )) = $((0x50000000))
+bench_check "  ... a visible child (style ${BENCH_STYLE:-none})" bench_has_bits "${BENCH_STYLE:-}" 0x50000000
 bench_check "the settings are read after the preview's first half second" \
   bench_wait_line "$BENCH_RUN/$SAVER_LOG_NAME" '^Settings:' "$LOAD_SECONDS"
 bench_check "no full-screen window is made" bench_helper find --gone
 bench_check "no device is made for the preview" bash -c "! grep -q 'Create D3D_Device' '$BENCH_RUN/$SAVER_LOG_NAME'"
 # What the child paints cannot be seen here: Wine keeps the parent's own surface on the screen
-# for a child window of another process. The parent's colour must not show outside the picture's
-# size, though, as the child covers it all.
+# for a child window of another process.
 echo "skip - the preview picture itself (not shown by Wine for a child of another process)"
 
 while IFS='|' read -r description args; do
@@ -50,4 +48,14 @@ start_saver /p "$PARENT"
 bench_find_window 30000 --child-of "$PARENT" >/dev/null
 touch "$BENCH_RUN/early.stop"
 bench_check "a parent gone during the first half second still ends the saver" saver_gone
+
+# No usable parent: the preview cannot be made and the saver must end instead of waiting.
+while IFS='|' read -r description args; do
+  start_saver $args
+  bench_check "$description ends the saver" saver_gone
+done <<'CASES'
+a handle that names no window|/p 987654
+no handle at all|/p
+a 30-digit handle|/p 123456789012345678901234567890
+CASES
 bench_finish

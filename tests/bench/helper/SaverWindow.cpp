@@ -28,9 +28,14 @@ void PrintWindow(HWND window)
 {
     RECT rect = {};
     GetWindowRect(window, &rect);
-    PrintLine("hwnd=%llu rect=%ld,%ld,%ld,%ld style=0x%08lx exstyle=0x%08lx visible=%d",
+    // The client area in screen coordinates.
+    RECT client = {};
+    GetClientRect(window, &client);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    PrintLine("hwnd=%llu rect=%ld,%ld,%ld,%ld client=%ld,%ld,%ld,%ld style=0x%08lx exstyle=0x%08lx visible=%d",
               static_cast<unsigned long long>(reinterpret_cast<ULONG_PTR>(window)), rect.left, rect.top,
-              rect.right, rect.bottom, static_cast<unsigned long>(GetWindowLongA(window, GWL_STYLE)),
+              rect.right, rect.bottom, client.left, client.top, client.right, client.bottom,
+              static_cast<unsigned long>(GetWindowLongA(window, GWL_STYLE)),
               static_cast<unsigned long>(GetWindowLongA(window, GWL_EXSTYLE)), IsWindowVisible(window) ? 1 : 0);
 }
 
