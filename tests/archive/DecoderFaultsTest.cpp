@@ -144,7 +144,7 @@ TEST(DecoderStops, MalformedAndExhaustedStreamsFail) {
   repeatFirst.Put(3, 2);
   repeatFirst.Put(0, 32);
 
-  BitWriter tableSwitches;  // nothing but table headers: the old decoder read them forever
+  BitWriter tableSwitches;  // nothing but table headers until the data ends: no byte ever comes
   for (int i = 0; i < 20; i++) {
     PutLzTables(tableSwitches, Lengths({{0, 1}, {269, 1}}));
     tableSwitches.Put(1, 1);
@@ -152,6 +152,7 @@ TEST(DecoderStops, MalformedAndExhaustedStreamsFail) {
 
   BitWriter emptyCopies;  // copies of the last length, which is 0: bits go, no byte comes
   PutLzTables(emptyCopies, Lengths({{0, 1}, {256, 1}}));
+  emptyCopies.Put(3, 2);  // whole bytes: no padding bit could decode as a literal
   for (int i = 0; i < 30000; i++) emptyCopies.Put(0xFF, 8);
 
   ByteBuffer truncated = RunOfX();
