@@ -21,25 +21,26 @@ BENCH_PIDS=()
 BENCH_FAILURES=0
 BENCH_POLL=0.05
 
-# The template prefix lives beside the work folders of one build tree, so it is made once per build.
+# The template prefix lives beside the work folders of one build tree (or at BENCH_TEMPLATE),
+# so it is booted once per build and copied for each test.
 bench_init() {
   BENCH_WORK=$1
-  local size=$2
+  local size=$2 template
+  # A prefix inherited from the caller is shared with other tests: never touch it.
+  unset WINEPREFIX
+  BENCH_PREFIX=
   rm -rf "$BENCH_WORK"
   mkdir -p "$BENCH_WORK/run"
   BENCH_RUN=$BENCH_WORK/run
   trap bench_cleanup EXIT
   trap 'exit 130' INT TERM
-  BENCH_SCREEN_W=${size%%x*}
-  local rest=${size#*x}
-  BENCH_SCREEN_H=${rest%%x*}
   xvfb_start "$size" || return 1
   export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe,winedbg.exe=d"
-  local template
   template=${BENCH_TEMPLATE:-$(dirname "$BENCH_WORK")/wine-template}
   "$bench_here/../wine/prefix.sh" "$template" || return 1
-  export WINEPREFIX=$BENCH_WORK/prefix
-  cp -a "$template" "$WINEPREFIX"
+  BENCH_PREFIX=$BENCH_WORK/prefix
+  cp -a "$template" "$BENCH_PREFIX" || return 1
+  export WINEPREFIX=$BENCH_PREFIX
 }
 
 bench_cleanup() {
@@ -49,8 +50,8 @@ bench_cleanup() {
     wait "$pid" 2>/dev/null || true
   done
   BENCH_PIDS=()
-  if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
-    wineserver -k 2>/dev/null || true
+  if [ -n "${BENCH_PREFIX:-}" ]; then
+    WINEPREFIX=$BENCH_PREFIX wineserver -k 2>/dev/null || true
   fi
   xvfb_stop
 }
@@ -70,9 +71,8 @@ bench_running() { kill -0 "$1" 2>/dev/null; }
 bench_has_bits() { [ $(( ${1:-0} & $2 )) -eq $(( $2 )) ]; }
 
 bench_wait_gone() {
-  local pid=$1 seconds=$2 i
-  local polls=$((seconds * 20))
-  for ((i = 0; i < polls; i++)); do
+  local pid=$1 deadline=$((SECONDS + $2))
+  while ((SECONDS <= deadline)); do
     if ! bench_running "$pid"; then
       BENCH_EXIT=0
       wait "$pid" 2>/dev/null || BENCH_EXIT=$?
@@ -85,8 +85,8 @@ bench_wait_gone() {
 
 # bench_wait_line FILE PATTERN SECS: waits until FILE holds a line matching the pattern.
 bench_wait_line() {
-  local file=$1 pattern=$2 seconds=$3 i
-  for ((i = 0; i < seconds * 20; i++)); do
+  local file=$1 pattern=$2 deadline=$((SECONDS + $3))
+  while ((SECONDS <= deadline)); do
     [ -f "$file" ] && tr -d '\r' <"$file" | grep -q -- "$pattern" && return 0
     sleep "$BENCH_POLL"
   done
@@ -112,9 +112,9 @@ bench_screenshot() { import -display "$DISPLAY" -window root "$1"; }
 # bench_wait_screen FILE SECS TEST [ARG...]: takes screenshots into FILE until "TEST ARG... FILE"
 # succeeds (a window paints some time after it is found).
 bench_wait_screen() {
-  local file=$1 seconds=$2 i
+  local file=$1 deadline=$((SECONDS + $2))
   shift 2
-  for ((i = 0; i < seconds * 5; i++)); do
+  while ((SECONDS <= deadline)); do
     bench_screenshot "$file" && "$@" "$file" && return 0
     sleep 0.2
   done
