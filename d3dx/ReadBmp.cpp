@@ -2,7 +2,7 @@
 // 16 and 32-bit with or without bit-field masks, 24-bit; bottom-up or top-down.
 // Run-length compressed bitmaps are refused.
 
-#include "d3dx/ByteCursor.h"
+#include "base/ByteCursor.h"
 #include "d3dx/Image.h"
 
 namespace d3dx {

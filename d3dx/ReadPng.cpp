@@ -5,7 +5,7 @@
 
 #include <png.h>
 
-#include "d3dx/ByteCursor.h"
+#include "base/ByteCursor.h"
 #include "d3dx/Image.h"
 
 namespace d3dx {

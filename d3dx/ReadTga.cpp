@@ -1,7 +1,7 @@
 // TGA: true-colour images of 16, 24 or 32 bits, uncompressed (type 2) or run-length
 // encoded (type 10), with either vertical and horizontal origin.
 
-#include "d3dx/ByteCursor.h"
+#include "base/ByteCursor.h"
 #include "d3dx/Image.h"
 
 namespace d3dx {

@@ -5,28 +5,28 @@
 #include <cstdint>
 #include <cstring>
 
-#include "d3dx/ByteCursor.h"
+#include "base/ByteCursor.h"
 
 namespace {
 
 bool EndsField(uint8_t c) { return c == ' ' || c == '\r' || c == '\n'; }
 
-bool NextIs(const d3dx::ByteCursor& cursor, uint8_t c) {
-    return cursor.Remaining() > 0 && cursor.data[cursor.position] == c;
+bool NextIs(const ByteCursor& cursor, uint8_t c) {
+    return !cursor.AtEnd() && cursor.Peek() == c;
 }
 
 // Returns the length of the field at the cursor and moves past it.
-size_t ReadField(d3dx::ByteCursor& cursor, const char** start) {
+size_t ReadField(ByteCursor& cursor, const char** start) {
     *start = reinterpret_cast<const char*>(cursor.data + cursor.position);
     size_t length = 0;
-    while (cursor.Remaining() > 0 && !EndsField(cursor.data[cursor.position])) {
+    while (!cursor.AtEnd() && !EndsField(cursor.Peek())) {
         cursor.Skip(1);
         ++length;
     }
     return length;
 }
 
-void SkipLineEnd(d3dx::ByteCursor& cursor) {
+void SkipLineEnd(ByteCursor& cursor) {
     while (cursor.Remaining() > 0 && !NextIs(cursor, '\n')) cursor.Skip(1);
     if (cursor.Remaining() > 0) cursor.Skip(1);
 }
@@ -59,7 +59,7 @@ float ParseDuration(const char* text, size_t length) {
 
 std::vector<IflLine> ParseIflText(const char* text, size_t size) {
     std::vector<IflLine> lines;
-    d3dx::ByteCursor cursor(text, text ? size : 0);
+    ByteCursor cursor(text, text ? size : 0);
     while (cursor.Remaining() > 0) {
         const char* name = nullptr;
         const size_t nameLength = ReadField(cursor, &name);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/config/ByteCursor.h"
+#include "base/ByteCursor.h"
 
 constexpr int kCaptionLineCapacity = 200;
 constexpr int kAboutLineCount = 7;

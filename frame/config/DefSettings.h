@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/config/ByteCursor.h"
+#include "base/ByteCursor.h"
 #include "frame/config/NoticeBox.h"
 #include "frame/config/SaverSettings.h"
 

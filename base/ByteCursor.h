@@ -1,11 +1,10 @@
+// Bounds-checked reading of outside bytes held in memory. Every reader of outside bytes goes
+// through it: a read past the end sets `failed` and yields zeros (or NULL), so a reader checks
+// `failed` once after a group of reads and never steps past the end of its buffer.
 #pragma once
-// Bounds-checked reading of outside bytes: every read past the end sets the failure
-// flag and yields zeros, so a reader checks `failed` once after a group of reads.
 
 #include <cstddef>
 #include <cstdint>
-
-namespace d3dx {
 
 struct ByteCursor {
     const uint8_t* data = nullptr;
@@ -14,15 +13,21 @@ struct ByteCursor {
     bool failed = false;
 
     ByteCursor() = default;
-    ByteCursor(const void* bytes, size_t length) : data(static_cast<const uint8_t*>(bytes)), size(length) {}
+    ByteCursor(const void* bytes, size_t length)
+        : data(static_cast<const uint8_t*>(bytes)), size(bytes ? length : 0) {}
 
     size_t Remaining() const { return position < size ? size - position : 0; }
+    bool AtEnd() const { return position >= size; }
 
-    // Moves to an absolute offset; past the end fails.
+    // The byte `ahead` places after the position, or 0 when that lies past the end.
+    uint8_t Peek(size_t ahead = 0) const { return ahead < Remaining() ? data[position + ahead] : 0; }
+
+    // Moves to an absolute offset; past the end fails and stops at the end.
     void Seek(size_t offset) {
         if (offset > size) { failed = true; position = size; return; }
         position = offset;
     }
+    // Moves on by count bytes; past the end fails and stops at the end.
     void Skip(size_t count) {
         if (count > Remaining()) { failed = true; position = size; return; }
         position += count;
@@ -47,5 +52,3 @@ struct ByteCursor {
         return start;
     }
 };
-
-}  // namespace d3dx
