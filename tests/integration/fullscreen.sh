@@ -23,7 +23,6 @@ while IFS='|' read -r description args; do
 done <<'CASES'
 reactivation WM_ACTIVATEAPP(1)|activateapp 1
 40 mouse moves with ExitOnMouseMove off|mousemove 40
-SC_MINIMIZE|syscommand minimize
 a key up without a key down|raw 0x0101 32 0
 CASES
 

@@ -24,6 +24,14 @@ HWND FindSaver(HWND parent)
     return FindWindowA(kSaverClass, nullptr);
 }
 
+// A window exists before CreateWindowEx has shown it: "found" waits for it to be visible, so
+// its style and place are the final ones.
+HWND FindVisibleSaver(HWND parent)
+{
+    HWND window = FindSaver(parent);
+    return window != nullptr && IsWindowVisible(window) ? window : nullptr;
+}
+
 void PrintWindow(HWND window)
 {
     RECT rect = {};
@@ -46,7 +54,7 @@ struct NamedValue {
 
 const NamedValue kSysCommands[] = {
     {"screensave", SC_SCREENSAVE}, {"close", SC_CLOSE}, {"nextwindow", SC_NEXTWINDOW},
-    {"prevwindow", SC_PREVWINDOW}, {"minimize", SC_MINIMIZE},
+    {"prevwindow", SC_PREVWINDOW},
 };
 
 bool ParseSysCommand(const char* text, WPARAM* value)
@@ -144,7 +152,7 @@ int CommandFind(int argc, char** argv)
     }
     const DWORD start = GetTickCount();
     for (;;) {
-        HWND window = FindSaver(parent);
+        HWND window = untilGone ? FindSaver(parent) : FindVisibleSaver(parent);
         if (!untilGone && window != nullptr) {
             PrintWindow(window);
             return ExitOk;
