@@ -6,6 +6,16 @@ if(VASTREL_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 add_compile_options(-Wall -Wextra)
+if(VASTREL_FUZZ)
+  # Coverage everywhere, so each fuzzer explores the library it feeds.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+# A libFuzzer target: vastrel_add_fuzzer(NAME SOURCE LIBRARIES...).
+function(vastrel_add_fuzzer name source)
+  add_executable(${name} ${source})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${ARGN})
+endfunction()
 find_package(GTest REQUIRED)
 include(GoogleTest)
 # Tools and test programs land in one folder; the Windows build runs the tools from there.

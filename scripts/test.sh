@@ -10,6 +10,9 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 status=0
 ctest --test-dir "$repo/build/native" -j "$(nproc)" --output-on-failure || status=1
 
+# Bounded fuzz runs of every reader of outside bytes.
+"$repo/scripts/fuzz.sh" 60 || status=1
+
 # One virtual display for the Windows-side tests; integration tests start their own.
 source "$repo/tests/bench/xvfb.sh"
 xvfb_start 1024x768x24
