@@ -10,15 +10,11 @@
 
 namespace {
 
-class BufferPoolTest : public ::testing::Test {
+class BufferPoolTest : public DeviceSuite {
 protected:
-    static TestDevice display;
-
-    static void SetUpTestSuite() { ASSERT_TRUE(display.Create()) << "no Direct3D 8 device"; }
-    static void TearDownTestSuite() { display.Destroy(); }
-
     void SetUp() override {
-        ASSERT_NE(nullptr, display.device);
+        DeviceSuite::SetUp();
+        if (HasFatalFailure()) return;
         pool = std::make_unique<BufferPool>();
         pool->Init(display.device, display.window);
     }
@@ -31,8 +27,6 @@ protected:
 
     std::unique_ptr<BufferPool> pool;
 };
-
-TestDevice BufferPoolTest::display;
 
 TEST_F(BufferPoolTest, NewHandlesTakeSlotsInTurnAndReuseKeepsTheSlot) {
     ResourceHandle first, second;

@@ -7,21 +7,14 @@
 
 namespace {
 
-class DeviceGeometryTest : public ::testing::Test {
+class DeviceGeometryTest : public DeviceSuite {
 protected:
-    static TestDevice display;
-    static void SetUpTestSuite() { ASSERT_TRUE(display.Create()) << "no Direct3D 8 device"; }
-    static void TearDownTestSuite() { display.Destroy(); }
-    void SetUp() override { ASSERT_NE(nullptr, display.device); }
-
     IDirect3DVertexBuffer8* QuadBuffer() {
         IDirect3DVertexBuffer8* buffer = nullptr;
         display.device->CreateVertexBuffer(4 * sizeof(ScreenVertex), 0, kScreenVertexFvf, D3DPOOL_MANAGED, &buffer);
         return buffer;
     }
 };
-
-TestDevice DeviceGeometryTest::display;
 
 TEST_F(DeviceGeometryTest, FrustumPlanesComeFromViewAndProjection) {
     const D3DXVECTOR3 eye(5, 2, -3), at(5, 2, 10), up(0, 1, 0);

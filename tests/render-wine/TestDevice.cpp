@@ -79,3 +79,5 @@ DWORD TestDevice::ReadPixel(UINT x, UINT y) {
     backBuffer->Release();
     return pixel;
 }
+
+TestDevice DeviceSuite::display;

@@ -2,6 +2,7 @@
 // A small windowed Direct3D 8 device with a lockable back buffer, so tests can draw
 // and read the pixels back before Present.
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include "d3dx/D3dBase.h"
@@ -24,4 +25,14 @@ struct TestDevice {
     void EndFrame();
     // The back buffer's pixel as 0x00RRGGBB.
     DWORD ReadPixel(UINT x, UINT y);
+};
+
+// A suite whose tests share one device, made once for the suite.
+class DeviceSuite : public ::testing::Test {
+protected:
+    static TestDevice display;
+
+    static void SetUpTestSuite() { ASSERT_TRUE(display.Create()) << "no Direct3D 8 device"; }
+    static void TearDownTestSuite() { display.Destroy(); }
+    void SetUp() override { ASSERT_NE(nullptr, display.device); }
 };

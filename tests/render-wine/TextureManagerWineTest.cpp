@@ -42,15 +42,11 @@ std::vector<char> Member(const char* name) {
     return bytes;
 }
 
-class TextureManagerTest : public ::testing::Test {
+class TextureManagerTest : public DeviceSuite {
 protected:
-    static TestDevice display;
-
-    static void SetUpTestSuite() { ASSERT_TRUE(display.Create()) << "no Direct3D 8 device"; }
-    static void TearDownTestSuite() { display.Destroy(); }
-
     void SetUp() override {
-        ASSERT_NE(nullptr, display.device);
+        DeviceSuite::SetUp();
+        if (HasFatalFailure()) return;
         g_warnings = WarningRecord();
         textures = std::make_unique<TextureManager>();
         textures->SetWarningHandler(RecordWarning);
@@ -84,8 +80,6 @@ protected:
 
     std::unique_ptr<TextureManager> textures;
 };
-
-TestDevice TextureManagerTest::display;
 
 TEST_F(TextureManagerTest, InitChoosesCompressedAndRetryFormats) {
     // Measured on this Wine: DXT1/3/5 are offered, DXT5 comes first in the order of preference.
