@@ -1,5 +1,6 @@
 // Archives written by our packer (and members encrypted by our cipher) list, test and extract
-// byte for byte with independent readers: lsar/unar and bsdtar. Skipped when they are missing.
+// byte for byte with independent readers: lsar/unar and bsdtar. scripts/setup.sh installs them,
+// so a missing tool fails the check rather than passing it unseen.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -83,7 +84,7 @@ TEST_F(PackerBlackBox, OurReaderExtractsEveryMember) {
 }
 
 TEST_F(PackerBlackBox, UnarListsTestsAndExtractsByteForByte) {
-  if (!HaveTool("lsar") || !HaveTool("unar")) GTEST_SKIP() << "lsar/unar not installed (Debian package unar)";
+  ASSERT_TRUE(HaveTool("lsar") && HaveTool("unar")) << "lsar/unar not installed (Debian package unar)";
   const std::string archive = Pack();
   EXPECT_EQ(RunQuietly("lsar -t '" + archive + "'"), 0);
   ASSERT_EQ(RunQuietly("unar -q -f -D -o '" + dir_ + "/unar' '" + archive + "'"), 0);
@@ -91,7 +92,7 @@ TEST_F(PackerBlackBox, UnarListsTestsAndExtractsByteForByte) {
 }
 
 TEST_F(PackerBlackBox, BsdtarListsAndExtractsByteForByte) {
-  if (!HaveTool("bsdtar")) GTEST_SKIP() << "bsdtar not installed (Debian package libarchive-tools)";
+  ASSERT_TRUE(HaveTool("bsdtar")) << "bsdtar not installed (Debian package libarchive-tools)";
   const std::string archive = Pack();
   EXPECT_EQ(RunQuietly("bsdtar -tf '" + archive + "'"), 0);
   RunQuietly("mkdir -p '" + dir_ + "/bsdtar'");
@@ -100,7 +101,7 @@ TEST_F(PackerBlackBox, BsdtarListsAndExtractsByteForByte) {
 }
 
 TEST_F(PackerBlackBox, UnarDecryptsWhatOurCipherEncrypts) {
-  if (!HaveTool("unar")) GTEST_SKIP() << "unar not installed (Debian package unar)";
+  ASSERT_TRUE(HaveTool("unar")) << "unar not installed (Debian package unar)";
   ByteBuffer data(1000);
   for (size_t i = 0; i < data.size(); i++) data[i] = uint8_t(i * 31 + 7);
   for (const char* password : {"abc", "password"}) {  // odd and even length
