@@ -40,6 +40,8 @@ int ArchiveUnpackMember() {
   const ArchiveFileHeader& h = g_Reader.file;
   MemoryFile* archive = g_Reader.archive;
   if (h.unpackVersion < kMinUnpackVersion || h.unpackVersion > kMaxUnpackVersion) return 0;
+  // A stored member before the wanted one leaves no decoder state: it is passed over unread.
+  if (h.method == kMethodStored && !g_Reader.found) return 1;
   // The member's data starts after the whole header, however long its name or extra fields.
   const uint64_t dataStart = uint64_t(g_Reader.blockStart) + h.headerSize;
   if (dataStart + h.packedSize > archive->size || !MemberSizesPossible(h)) return 0;
@@ -58,7 +60,7 @@ int ArchiveUnpackMember() {
 
   int ok = 1;
   if (h.method == kMethodStored) {
-    if (g_Reader.found) ok = UnpackStored();
+    ok = UnpackStored();
   } else if (h.packedSize > 0) {  // an entry without data (a folder) has nothing to decode
     ok = UnpackFile(g_Reader.window);
   }

@@ -174,6 +174,20 @@ TEST(ArchiveWalk, TheFirstOfTwoMatchingMembersIsExtracted) {
   EXPECT_EQ(Extract(a, "Data/same.txt").bytes, kText);
 }
 
+TEST(ArchiveWalk, SolidArchivesPassOverStoredMembersUnread) {
+  // A damaged stored member (more bytes claimed than it holds) before the wanted one: its data
+  // is never read, so it cannot spoil the member after it.
+  ByteBuffer a = NewArchive(0x0008);
+  RarFileHeaderFields f;
+  f.name = "damaged.bin";
+  f.packedSize = 4;
+  f.unpackedSize = 8;
+  RarWriteFileHeader(a, f, BytesOf("abcd"));
+  RarWriteStoredFile(a, "Data\\text.txt", kText);
+  EXPECT_EQ(Extract(a, "Data\\text.txt").bytes, kText);
+  ExpectRefused(Extract(a, "damaged.bin"));
+}
+
 TEST(ArchiveWalk, OwnMarkerIsAccepted) {
   ByteBuffer a = GlyphArchive();
   const char own[] = "Zorvek!";
