@@ -160,6 +160,14 @@ TEST_F(CreateDeviceTest, DesktopSettingsUseTheDesktopModeAndFallBackSilently)
     EXPECT_EQ(p.BackBufferFormat, D3DFMT_R5G6B5);
     EXPECT_EQ(p.AutoDepthStencilFormat, D3DFMT_D16);
     EXPECT_EQ(p.MultiSampleType, D3DMULTISAMPLE_NONE);
+
+    // The safe attempt stays full screen, at 640x480 16-bit.
+    ASSERT_EQ(fake->createCalls.size(), 2u);
+    const D3DPRESENT_PARAMETERS& safe = fake->createCalls[1].parameters;
+    EXPECT_FALSE(safe.Windowed);
+    EXPECT_EQ(safe.BackBufferWidth, 640u);
+    EXPECT_EQ(safe.BackBufferHeight, 480u);
+    EXPECT_EQ(safe.BackBufferFormat, D3DFMT_R5G6B5);
 }
 
 TEST_F(CreateDeviceTest, UnreadableDesktopModeWithDesktopSettings)

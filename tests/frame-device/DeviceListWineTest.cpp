@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "FakeDirect3D.h"
 #include "frame/config/CaptionTable.h"
+#include "frame/config/LogFile.h"
 #include "frame/device/DeviceErrors.h"
 #include "frame/device/DeviceList.h"
 
@@ -46,10 +49,21 @@ FakeAdapter Adapter(const char* name, std::vector<D3DDISPLAYMODE> modes, std::ve
     return adapter;
 }
 
+constexpr char kLogName[] = "device_list_test_log.txt";
+
 class DeviceListTest : public testing::Test {
 protected:
-    void SetUp() override { g_boxes.clear(); }
-    void TearDown() override { g_fake = nullptr; }
+    void SetUp() override
+    {
+        g_boxes.clear();
+        log.Open(kLogName);
+    }
+    void TearDown() override
+    {
+        g_fake = nullptr;
+        log.Close();
+        DeleteFileA(kLogName);
+    }
 
     HRESULT Create(std::vector<FakeAdapter> adapters)
     {
@@ -58,9 +72,23 @@ protected:
         list = std::make_unique<DeviceList>();
         list->createDirect3D = CreateFake;
         list->errorBox = RecordBox;
+        list->log = &log;
         return list->CreateD3D();
     }
 
+    // The log so far, the opening lines left off.
+    std::string LogText()
+    {
+        log.Close();
+        std::ifstream file(kLogName);
+        std::stringstream text;
+        text << file.rdbuf();
+        const std::string opening = "Log started\n\n";
+        const std::string all = text.str();
+        return all.compare(0, opening.size(), opening) == 0 ? all.substr(opening.size()) : all;
+    }
+
+    LogFile log{nullptr};
     std::unique_ptr<FakeDirect3D> fake;
     std::unique_ptr<DeviceList> list;
 };
@@ -86,6 +114,8 @@ TEST_F(DeviceListTest, Keeps640x400DropsSmallModesAndAdaptersWithoutUsableModes)
     EXPECT_EQ(list->format, D3DFMT_R5G6B5);
     EXPECT_TRUE(g_boxes.empty());
     EXPECT_EQ(list->d3d, fake.get());
+    // The first letter of the first line is the Cyrillic capital Es (0xD1 in code page 1251).
+    EXPECT_EQ(LogText(), "\xD1reate D3D complete\nEnumerate Device List complete\n\nLog finished\n");
 }
 
 TEST_F(DeviceListTest, MergesRefreshRatesAndDropsFormatsTheHalCannotDisplay)
@@ -208,6 +238,8 @@ TEST_F(DeviceListTest, FailuresShowTheirBoxes)
     EXPECT_EQ(fake->references, 0u);
     ASSERT_EQ(g_boxes.size(), 1u);
     EXPECT_EQ(g_boxes[0], "Could not find any compatible Direct3D\ndevices.");
+    EXPECT_EQ(LogText(), "\xD1reate D3D complete\nCant Enumerate Device List\n"
+                         "Could not find any compatible Direct3D\ndevices.\n\nLog finished\n");
 
     // No Direct3D at all.
     g_boxes.clear();
