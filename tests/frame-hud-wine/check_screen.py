@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Checks a screenshot (binary PPM) of the base saver by its pixels.
 
-  check_screen.py SHOT.ppm fullscreen W H CLOCK24 SHOWFPS
+  check_screen.py SHOT.ppm fullscreen W H CLOCK24 SHOWFPS [FPS_DIGITS]
       the whole W x H screen is the saver: blue outside the overlay, glyph pixels in
-      the clock's rectangle and, with SHOWFPS 1, in the FPS rectangle (0 there otherwise).
+      the clock's rectangle and, with SHOWFPS 1, in the FPS rectangle (0 there otherwise);
+      with FPS_DIGITS, at least that many leading FPS slots hold a glyph.
   check_screen.py SHOT.ppm window W H
       a blue area of exactly W x H pixels (the test window's client area) with the
       clock in its lower right, and nothing blue outside it.
@@ -74,6 +75,18 @@ def fps_box(left, top, w, h):
     return x0, y0, x0 + int(4 * GLYPH_W * OUTLINE * w) + 2, y0 + int(GLYPH_H * OUTLINE * h) + 2
 
 
+def fps_slots_drawn(shot, w, h):
+    """Leading FPS slots that hold glyph pixels (each slot's own glyph quad, no outline)."""
+    drawn = 0
+    for slot in range(4):
+        x0 = int((FPS_L + slot * GLYPH_W * ADVANCE) * w)
+        y0 = int(FPS_T * h)
+        if shot.count(shot.glyph, x0, y0, x0 + int(GLYPH_W * w), y0 + int(GLYPH_H * h) + 1) < 10:
+            break
+        drawn += 1
+    return drawn
+
+
 def inside(box, x, y):
     return box[0] <= x < box[2] and box[1] <= y < box[3]
 
@@ -84,7 +97,7 @@ def check(condition, message, failures):
         failures.append(message)
 
 
-def check_fullscreen(shot, w, h, clock24, show_fps):
+def check_fullscreen(shot, w, h, clock24, show_fps, fps_digits):
     failures = []
     check((shot.width, shot.height) == (w, h), f"screen is {shot.width}x{shot.height}, expected {w}x{h}", failures)
     clock = clock_box(0, 0, w, h, clock24)
@@ -94,6 +107,8 @@ def check_fullscreen(shot, w, h, clock24, show_fps):
     fps_glyphs = shot.count(shot.glyph, *fps)
     if show_fps:
         check(fps_glyphs > 20, f"{fps_glyphs} glyph pixels in the FPS rectangle {fps}", failures)
+        drawn = fps_slots_drawn(shot, w, h)
+        check(drawn >= fps_digits, f"{drawn} FPS digits drawn, at least {fps_digits} expected", failures)
     else:
         check(fps_glyphs == 0, f"no FPS glyphs ({fps_glyphs})", failures)
     samples = [(x, y) for y in range(0, h, 7) for x in range(0, w, 7)
@@ -153,7 +168,8 @@ def check_loading(shot, w, h):
 def main(argv):
     shot = Shot(argv[1])
     if argv[2] == "fullscreen":
-        failures = check_fullscreen(shot, int(argv[3]), int(argv[4]), argv[5] == "1", argv[6] == "1")
+        fps_digits = int(argv[7]) if len(argv) > 7 else 0
+        failures = check_fullscreen(shot, int(argv[3]), int(argv[4]), argv[5] == "1", argv[6] == "1", fps_digits)
     elif argv[2] == "loading":
         failures = check_loading(shot, int(argv[3]), int(argv[4]))
     else:

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Runs the base saver under Wine on a virtual display of its own and checks the screen by
 # its pixels. Usage: saver_screen.sh SAVER_EXE WORK_DIR SCENARIO [BENCH_HELPER PASSWORD_DOUBLE]
-#   fullscreen  /s at the desktop size (1024x768x24) with ShowFPS on and the 24-hour clock
+#   fullscreen  /s at the desktop size (1024x768x24) with ShowFPS on and the 24-hour clock;
+#               once the saver reports a rate of 10 or more, its FPS line shows two digits or more
 #   window      /t renders inside its 600x400 client area, 12-hour clock
 #   fallback16  /s on a 640x480x16 display asking for 800x600x32: the smallest mode is used
 #   loading     /s held while loading: the loading picture and its corner label
 #   reset       /s on "Windows 98" with a password that is refused: deactivation loses the
-#               device and asks for the password, reactivation resets it, frames go on
+#               device and asks for the password, reactivation resets it, frames go on; the
+#               device holds a default-pool render target, given up before the Reset
+#   resetkeep   as reset, but the render target is never given up, so every Reset fails:
+#               the saver keeps running, retries at intervals and logs the loss once
 set -euo pipefail
 saver=$1 work=$2 scenario=$3 helper=${4:-} password=${5:-}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,7 +24,7 @@ case $scenario in
   fallback16) screen=640x480x16 switch=/s check=(fullscreen 640 480 0 0)
               values=(UseDesktopSettings 1 Width 800 Height 600 BitCount 32) ;;
   loading)    screen=1024x768x24 switch=/s check=(loading 1024 768) values=() ;;
-  reset)      screen=1024x768x24 switch=/s check=(fullscreen 1024 768 0 0) values=() ;;
+  reset|resetkeep) screen=1024x768x24 switch=/s check=(fullscreen 1024 768 0 0) values=() ;;
   *) echo "unknown scenario $scenario" >&2; exit 2 ;;
 esac
 
@@ -46,7 +50,8 @@ for ((i = 0; i < ${#values[@]}; i += 2)); do
   wine reg add "$key" /v "${values[i]}" /t REG_DWORD /d "${values[i + 1]}" /f >/dev/null
 done
 
-if [ "$scenario" = reset ]; then
+if [[ $scenario == reset* ]]; then
+  if [ "$scenario" = reset ]; then export VASTREL_TEST_DEFAULT_POOL=release; else export VASTREL_TEST_DEFAULT_POOL=keep; fi
   wine reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d win98 /f >/dev/null
   wine reg add 'HKCU\Control Panel\Desktop' /v ScreenSaveUsePassword /t REG_DWORD /d 1 /f >/dev/null
   cp "$password" "$work/run/PASSWORD.CPL"  # no answer file: every password is refused
@@ -54,7 +59,7 @@ fi
 
 cd "$work/run"
 if [ "$scenario" = loading ]; then export VASTREL_TEST_HOLD="$work/run/continue"; fi
-wine "$saver" "$switch" &
+wine "$saver" "$switch" > saver.out &
 saver_pid=$!
 
 log=Saver_Log.txt
@@ -84,19 +89,39 @@ if ! diff <(printf '%s\n' "${expected[@]}") order.txt; then
   echo "log lines missing or out of order"; cat "$log"; exit 1
 fi
 
-if [ "$scenario" = reset ]; then
+attempts() { tr -d '\r' < saver.out | grep -c -x "reset attempt" || true; }
+if [[ $scenario == reset* ]]; then
   wine "$helper" post --send activateapp 0 >/dev/null  # lost; the refused password keeps it running
   wine "$helper" post --send activateapp 1 >/dev/null  # ready to be reset
   wine "$helper" post --send raw 274 61728 0 >/dev/null  # SC_RESTORE: Wine leaves the window minimised
+  if [ "$scenario" = reset ]; then want_restored=1 want_attempts=1; else want_restored=0 want_attempts=3; fi
   for _ in $(seq 1 100); do
-    grep -q "Restore state to complete." "$log" && break
+    if [ "$want_restored" = 1 ]; then grep -q "Restore state to complete." "$log" && break
+    else [ "$(attempts)" -ge "$want_attempts" ] && break; fi
     sleep 0.1
   done
   lost=$(tr -d '\r' < "$log" | grep -c -x "Device was lost." || true)
+  tried=$(tr -d '\r' < "$log" | grep -c -x "Try to restore." || true)
   restored=$(tr -d '\r' < "$log" | grep -c -x "Restore state to complete." || true)
   asked=$(wc -l < password-calls.txt 2>/dev/null || echo 0)
-  echo "lost $lost, restored $restored, password asked $asked"
-  if [ "$lost" != 1 ] || [ "$restored" != 1 ] || [ "$asked" -ne 1 ]; then cat "$log"; exit 1; fi
+  echo "lost $lost, tried $tried, restored $restored, reset attempts $(attempts), password asked $asked"
+  if [ "$lost" != 1 ] || [ "$tried" != 1 ] || [ "$restored" != "$want_restored" ] ||
+     [ "$(attempts)" -lt "$want_attempts" ] || [ "$asked" -ne 1 ]; then cat "$log"; exit 1; fi
+  if [ "$scenario" = resetkeep ]; then
+    kill -0 "$saver_pid" 2>/dev/null || { echo "the saver ended"; exit 1; }
+    exit 0
+  fi
+fi
+
+if [ "$scenario" = fullscreen ]; then
+  # The FPS timer has turned frames into a real number (the first second shows 0).
+  for _ in $(seq 1 100); do
+    tr -d '\r' < saver.out | awk -F= '/^fps=/ && $2 >= 10 {found = 1} END {exit !found}' && break
+    sleep 0.1
+  done
+  tr -d '\r' < saver.out | awk -F= '/^fps=/ && $2 >= 10 {found = 1} END {exit !found}' ||
+    { echo "no frame rate of 10 or more reported"; cat saver.out; exit 1; }
+  check+=(2)
 fi
 
 # The first frames follow at once; poll the screen until it passes, for at most 15 s.
