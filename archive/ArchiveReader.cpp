@@ -35,7 +35,8 @@ int MemberSizesPossible(const ArchiveFileHeader& h) {
 }
 
 // Unpacks the current member: into a new output block when it is the wanted one, otherwise
-// (a solid archive) only through the decoder for the state the next member continues.
+// (a solid archive) only through the decoder for the state the next member continues; 0
+// refuses the member (the wanted one) or ends the walk (an unpack version it cannot read).
 int ArchiveUnpackMember() {
   const ArchiveFileHeader& h = g_Reader.file;
   MemoryFile* archive = g_Reader.archive;
@@ -44,7 +45,10 @@ int ArchiveUnpackMember() {
   if (h.method == kMethodStored && !g_Reader.found) return 1;
   // The member's data starts after the whole header, however long its name or extra fields.
   const uint64_t dataStart = uint64_t(g_Reader.blockStart) + h.headerSize;
-  if (dataStart + h.packedSize > archive->size || !MemberSizesPossible(h)) return 0;
+  if (dataStart + h.packedSize > archive->size || !MemberSizesPossible(h)) {
+    g_Reader.decoderPrimed = 0;  // a damaged member leaves no state to continue from
+    return !g_Reader.found;
+  }
   if (g_Reader.found) {
     // Zeroed, and at least one byte, so an empty member is still a block the caller frees.
     g_Reader.output = static_cast<unsigned char*>(std::calloc(h.unpackedSize ? h.unpackedSize : 1, 1));
@@ -65,13 +69,13 @@ int ArchiveUnpackMember() {
     ok = UnpackFile(g_Reader.window);
   }
   g_Reader.encryption = 0;
+  // A member passed over only leaves the decoder state, continuable or not (a failed decode
+  // leaves it unprimed), for the members after it.
+  if (!g_Reader.found) return 1;
   if (!ok) return 0;
-  if (g_Reader.found) {
-    // A short member is damaged: its CRC is never taken over bytes that were not written.
-    if (*g_Reader.outputSize != h.unpackedSize) return 0;
-    if (~Crc32Update(0xFFFFFFFFu, g_Reader.output, h.unpackedSize) != h.fileCrc) return 0;
-  }
-  return 1;
+  // A short member is damaged: its CRC is never taken over bytes that were not written.
+  if (*g_Reader.outputSize != h.unpackedSize) return 0;
+  return ~Crc32Update(0xFFFFFFFFu, g_Reader.output, h.unpackedSize) == h.fileCrc;
 }
 
 int ArchiveWalkToMember() {

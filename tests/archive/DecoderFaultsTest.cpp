@@ -209,6 +209,16 @@ TEST(DecoderSolid, ContinuesOnlyInASolidArchiveAfterADecodedPredecessor) {
   EXPECT_EQ(Extract(ReadFileBytes(TestDataPath("zxtune/mm.rar")), "1.M").result, 1);
   EXPECT_EQ(Extract(firstMarked, "p5.bin").result, 1);
 
+  // Members before the wanted one only pass on the decoder state: when one of them cannot be
+  // decoded (more bytes claimed than its data holds, or than any data could), a member after
+  // it that starts afresh still extracts.
+  ByteBuffer passedOver = ReadFileBytes(TestDataPath("zxtune/test_v2.rar"));
+  passedOver[10] |= 0x08;
+  Patch32(passedOver, FindFileHeader(passedOver, "p1.bin") + kFieldUnpackedSize, 4 * 16384);
+  Patch32(passedOver, FindFileHeader(passedOver, "p2.bin") + kFieldUnpackedSize, 0xFFFFFFFFu);
+  EXPECT_EQ(Extract(passedOver, "p3.bin").result, 1);
+  EXPECT_EQ(Extract(passedOver, "p1.bin").result, 0);
+
   // A damaged predecessor leaves nothing to continue from.
   ByteBuffer damaged = solid;
   damaged[FindFileHeader(damaged, "p5.bin") + 32 + 6 + 100] ^= 0xFF;
