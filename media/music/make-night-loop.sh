@@ -2,16 +2,17 @@
 # Makes the saver's music: a calm night-time loop of soft pad chords and sparse bell notes,
 # synthesised with sox and encoded with oggenc. Usage: make-night-loop.sh OUTPUT.ogg
 #
-# Seamless loop: one period of the piece is laid down four times in a row, the reverb runs
-# over the whole, and the third period is cut out. What precedes its first sample is exactly
-# what follows its last one (the end of the period before), so the wrap is the music's own
-# continuation: no click and no gap.
+# Seamless loop: one period of the piece is laid down four times in a row and the reverb runs
+# over the whole, so from the second period on the signal repeats exactly. Three of those
+# periods are encoded in one go and one period of the encoder's packets is cut out of the
+# middle (cut-ogg-loop.py): its coding repeats with the signal, so what precedes its first
+# frame is what follows its last one, coding error included. No click and no gap.
 set -euo pipefail
 out=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 rate=44100
-period=96      # seconds in one loop
+period=$((4134 * 1024)) # frames in one loop (about 96 s): a whole number of long-block hops
 chord_len=24   # seconds per chord
 tone_len=31    # each chord rings on into the next one
 
@@ -62,9 +63,10 @@ sx -m -v 1 "$work/pads.wav" -v 0.35 "$work/bells.wav" "$work/one.wav"
 # Four periods laid end to end (each period's tail rings into the next one).
 mix_inputs=()
 for r in 0 1 2 3; do
-  sx "$work/one.wav" "$work/p$r.wav" pad $((r * period))
+  sx "$work/one.wav" "$work/p$r.wav" pad $((r * period))s
   mix_inputs+=(-v 1 "$work/p$r.wav")
 done
 sx -m "${mix_inputs[@]}" "$work/four.wav" lowpass 3000 reverb 70 50 100 60 20 gain -n -4
-sx "$work/four.wav" -b 16 "$work/loop.wav" trim $((2 * period)) $period
-oggenc -Q -q 4 -o "$out" "$work/loop.wav"
+sx "$work/four.wav" -b 16 "$work/three.wav" trim ${period}s $((3 * period))s
+oggenc -Q -q 4 -o "$work/three.ogg" "$work/three.wav"
+python3 "$(dirname "$0")/cut-ogg-loop.py" "$work/three.ogg" "$out" $period $period >/dev/null

@@ -1,7 +1,8 @@
 // The generated music: its length and format, and a seamless wrap from its last frame to its
-// first: no step larger than the music's own steps around the wrap, and no fade to silence.
-// (The lossy coding leaves its own small error on each side of the wrap; the step checked
-// here is what remains of it.)
+// first: no step larger than the music's own steps around the wrap, no bend in the waveform
+// there sharper than the music's own (a click is a step in an otherwise smooth curve: it shows
+// in the second difference long before it outgrows the music's own steps), and no fade to
+// silence.
 
 #include <gtest/gtest.h>
 
@@ -34,16 +35,22 @@ TEST(NightLoop, LoopsWithoutAClick) {
     for (int side = 0; side < 2; ++side) {
         SCOPED_TRACE(side);
         auto at = [&](size_t frame) { return int(pcm[(frame % frames) * 2 + side]); };
+        auto bend = [&](size_t frame) { return std::abs(at(frame + 1) - 2 * at(frame) + at(frame - 1)); };
         int largestNearbyStep = 0;
+        int largestNearbyBend = 0;
         double energy = 0;
         for (size_t f = frames - window; f < frames + window; ++f) {
+            energy += double(at(f)) * at(f);
             if (f == frames - 1) continue; // the wrap itself
             largestNearbyStep = std::max(largestNearbyStep, std::abs(at(f + 1) - at(f)));
-            energy += double(at(f)) * at(f);
+            if (f != frames) largestNearbyBend = std::max(largestNearbyBend, bend(f));
         }
         const int wrapStep = std::abs(at(frames) - at(frames - 1));
+        const int wrapBend = std::max(bend(frames - 1), bend(frames)); // around the last and the first frame
         EXPECT_LE(wrapStep, largestNearbyStep) << "wrap step " << wrapStep;
-        std::printf("side %d: wrap step %d, largest step nearby %d\n", side, wrapStep, largestNearbyStep);
+        EXPECT_LE(wrapBend, largestNearbyBend) << "wrap bend " << wrapBend;
+        std::printf("side %d: wrap step %d, largest step nearby %d; wrap bend %d, largest bend nearby %d\n", side,
+                    wrapStep, largestNearbyStep, wrapBend, largestNearbyBend);
         // The music plays on through the wrap instead of fading out and in.
         EXPECT_GT(std::sqrt(energy / (2 * window)), 1000.0);
     }
