@@ -125,7 +125,10 @@ TEST_F(CreateDeviceTest, ChosenModeThenTheFixedSafeModeRetry)
 
 TEST_F(CreateDeviceTest, TestWindowIsWindowedAtItsClientSize)
 {
-    List(Adapter());
+    FakeAdapter adapter = Adapter();
+    adapter.multisampleFullScreenOnly = true;
+    List(adapter);
+    g_saver.deviceList.SelectMode(800, 600, 32, 4);
     g_saver.mode = ModeTestWindow;
     g_saver.settings.UseDesktopSettings = 1;
     RECT client = {};
@@ -137,6 +140,8 @@ TEST_F(CreateDeviceTest, TestWindowIsWindowedAtItsClientSize)
     EXPECT_EQ(p.BackBufferWidth, static_cast<UINT>(client.right));
     EXPECT_EQ(p.BackBufferHeight, static_cast<UINT>(client.bottom));
     EXPECT_EQ(p.BackBufferFormat, D3DFMT_X8R8G8B8);  // the desktop's
+    // Antialiasing is checked for a windowed device: 4 samples pass only full screen here.
+    EXPECT_EQ(p.MultiSampleType, D3DMULTISAMPLE_NONE);
     EXPECT_EQ(fake->createCalls[0].behaviour, static_cast<DWORD>(D3DCREATE_SOFTWARE_VERTEXPROCESSING));
 }
 

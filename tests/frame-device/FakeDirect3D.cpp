@@ -77,10 +77,12 @@ HRESULT WINAPI FakeDirect3D::CheckDeviceFormat(UINT adapter, D3DDEVTYPE, D3DFORM
     return Contains(adapters[adapter].depthFormats, check) ? D3D_OK : D3DERR_NOTAVAILABLE;
 }
 
-HRESULT WINAPI FakeDirect3D::CheckDeviceMultiSampleType(UINT adapter, D3DDEVTYPE, D3DFORMAT surface, WINBOOL,
+HRESULT WINAPI FakeDirect3D::CheckDeviceMultiSampleType(UINT adapter, D3DDEVTYPE, D3DFORMAT surface, WINBOOL windowed,
                                                         D3DMULTISAMPLE_TYPE samples)
 {
     if (!Valid(adapter) || !Contains(adapters[adapter].displayFormats, surface)) return D3DERR_NOTAVAILABLE;
+    if (windowed && adapters[adapter].multisampleFullScreenOnly && samples != D3DMULTISAMPLE_NONE)
+        return D3DERR_NOTAVAILABLE;
     return Contains(adapters[adapter].multisampleTypes, samples) ? D3D_OK : D3DERR_NOTAVAILABLE;
 }
 

@@ -14,6 +14,7 @@ struct FakeAdapter {
     std::vector<D3DFORMAT> displayFormats;       // pass CheckDeviceType
     std::vector<D3DFORMAT> depthFormats;         // pass CheckDeviceFormat and CheckDepthStencilMatch
     std::vector<D3DMULTISAMPLE_TYPE> multisampleTypes;  // pass CheckDeviceMultiSampleType
+    bool multisampleFullScreenOnly = false;  // windowed, only "none" passes
     D3DDISPLAYMODE desktop;
     bool desktopReadable = true;
     DWORD devCaps = 0;
