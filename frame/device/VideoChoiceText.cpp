@@ -1,6 +1,9 @@
 #include "frame/device/VideoChoiceText.h"
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 int DepthFormatBits(FormatCode depthFormat)
 {
@@ -47,22 +50,36 @@ static const char* NextWord(const char* text, char* word, size_t capacity)
     return text;
 }
 
+// Scans "<key><number>" as sscanf would with "<key>%i" (base 0) or "<key>%d" (base 10),
+// but a number beyond the int range is clamped to it instead of being undefined.
+static bool ScanKeyNumber(const char* word, const char* key, int base, int* value)
+{
+    const size_t keyLength = strlen(key);
+    if (strncmp(word, key, keyLength) != 0) return false;
+    const char* digits = word + keyLength;
+    char* end = nullptr;
+    const long long number = strtoll(digits, &end, base);  // saturates on overflow
+    if (end == digits) return false;
+    *value = number < INT_MIN ? INT_MIN : number > INT_MAX ? INT_MAX : static_cast<int>(number);
+    return true;
+}
+
 GameIniValues ParseGameIni(const char* text)
 {
     GameIniValues values{};
-    struct Field { const char* format; int* value; bool* found; };
+    struct Field { const char* key; int base; int* value; bool* found; };
     const Field fields[] = {
-        {"FullScreen=%i", &values.fullScreen, &values.hasFullScreen},
-        {"Heigth=%d", &values.height, &values.hasHeight},
-        {"Width=%d", &values.width, &values.hasWidth},
-        {"BitCount=%d", &values.bitCount, &values.hasBitCount},
-        {"ZBuffer_Depth=%d", &values.depthFormat, &values.hasDepthFormat},
-        {"MultiSampleType=%d", &values.multisampleType, &values.hasMultisampleType},
+        {"FullScreen=", 0, &values.fullScreen, &values.hasFullScreen},
+        {"Heigth=", 10, &values.height, &values.hasHeight},
+        {"Width=", 10, &values.width, &values.hasWidth},
+        {"BitCount=", 10, &values.bitCount, &values.hasBitCount},
+        {"ZBuffer_Depth=", 10, &values.depthFormat, &values.hasDepthFormat},
+        {"MultiSampleType=", 10, &values.multisampleType, &values.hasMultisampleType},
     };
     for (const Field& field : fields) {
         char word[64];
         text = NextWord(text, word, sizeof word);
-        *field.found = sscanf(word, field.format, field.value) == 1;
+        *field.found = ScanKeyNumber(word, field.key, field.base, field.value);
     }
     return values;
 }

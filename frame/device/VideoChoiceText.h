@@ -30,7 +30,8 @@ int FormatGameTxt(const GameTxtValues& values, char* text, int capacity);
 // Creates or truncates the file and writes the six lines. Returns 1 on success.
 int WriteGameTxtFile(const char* path, const GameTxtValues& values);
 
-// Scans six whitespace-separated words of text in the fixed order.
+// Scans six whitespace-separated words of text in the fixed order; numbers beyond the
+// int range are clamped.
 GameIniValues ParseGameIni(const char* text);
 
 // Reads the file (at most a few kilobytes are looked at) and scans it. Returns 0

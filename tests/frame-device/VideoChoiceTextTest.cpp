@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -49,6 +50,19 @@ TEST(VideoChoiceText, GameIniBadOrShortTextLeavesValuesUnset)
     EXPECT_TRUE(v.hasHeight);
     v = ParseGameIni("");
     EXPECT_FALSE(v.hasFullScreen);
+}
+
+TEST(VideoChoiceText, GameIniNumbersAreClampedToTheIntRange)
+{
+    const GameIniValues v = ParseGameIni("FullScreen=0x1 Heigth=99999999999999999999999 Width=-99999999999 "
+                                         "BitCount=32bits ZBuffer_Depth=+71 MultiSampleType=x");
+    EXPECT_EQ(v.fullScreen, 1);  // %i reads a hexadecimal number
+    EXPECT_EQ(v.height, INT_MAX);
+    EXPECT_EQ(v.width, INT_MIN);
+    EXPECT_EQ(v.bitCount, 32);   // trailing letters are ignored, as sscanf does
+    EXPECT_EQ(v.depthFormat, 71);
+    EXPECT_TRUE(v.hasBitCount);
+    EXPECT_FALSE(v.hasMultisampleType);
 }
 
 TEST(VideoChoiceText, FilesRoundTrip)
