@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FailingCreateTexture.h"
 #include "FailingDevice.h"
 #include "TestDevice.h"
 #include "archive/Archive.h"
@@ -168,6 +169,48 @@ TEST_F(TextureManagerTest, OutOfVideoMemoryHasItsOwnWarning) {
     ASSERT_EQ(1u, g_warnings.texts.size());
     EXPECT_EQ("Not enought video memory to load red.jpg. There why some objects will be white color.",
               g_warnings.texts[0]);
+}
+
+TEST_F(TextureManagerTest, RefusedImageIsRetriedAt256InSixteenBits) {
+    const HRESULT refusedOnce[] = {D3DERR_OUTOFVIDEOMEMORY};
+    FailNextCreateTextures(display.device, refusedOnce, 1);
+    const TextureRef ref = Load("red.jpg");
+    RestoreCreateTexture(display.device);
+    ASSERT_EQ(0, ref.index);
+    ASSERT_NE(nullptr, TextureOf(0));
+    EXPECT_TRUE(textures->Entry(0)->loaded);
+    const D3DSURFACE_DESC top = TopLevel(0);
+    EXPECT_EQ(256u, top.Width);
+    EXPECT_EQ(256u, top.Height);
+    EXPECT_EQ(D3DFMT_A1R5G5B5, top.Format);
+    EXPECT_EQ(D3DPOOL_MANAGED, top.Pool);
+    EXPECT_EQ(9u, TextureOf(0)->GetLevelCount());
+    EXPECT_TRUE(g_warnings.texts.empty());
+}
+
+TEST_F(TextureManagerTest, WarningTextFollowsTheRetrysResult) {
+    const struct {
+        HRESULT first, retry;
+        const char* text;
+    } cases[] = {
+        {D3DERR_INVALIDCALL, D3DERR_OUTOFVIDEOMEMORY,
+         "Not enought video memory to load red.jpg. There why some objects will be white color."},
+        {D3DERR_OUTOFVIDEOMEMORY, D3DERR_INVALIDCALL,
+         "Texture red.jpg not loaded. There why some objects will be white color."},
+    };
+    for (const auto& c : cases) {
+        g_warnings = WarningRecord();
+        const HRESULT refusals[] = {c.first, c.retry};
+        FailNextCreateTextures(display.device, refusals, 2);
+        const TextureRef ref = Load("red.jpg", "red.jpg", false);
+        RestoreCreateTexture(display.device);
+        ASSERT_GE(ref.index, 0);
+        EXPECT_EQ(nullptr, TextureOf(ref.index));
+        EXPECT_FALSE(textures->Entry(ref.index)->loaded);
+        ASSERT_EQ(1u, g_warnings.texts.size());
+        EXPECT_EQ(c.text, g_warnings.texts[0]);
+        EXPECT_EQ("Warning!", g_warnings.captions[0]);
+    }
 }
 
 TEST_F(TextureManagerTest, FullTableAndOverlongNamesAreRefused) {
