@@ -75,9 +75,10 @@ void TextureManager::Init(IDirect3D8* d3d, IDirect3DDevice8* newDevice, D3DFORMA
     std::memset(&caps, 0, sizeof(caps));
     if (SUCCEEDED(device->GetDeviceCaps(&caps))) maxTextureWidth = static_cast<int>(caps.MaxTextureWidth);
     adapterFormat = newAdapterFormat;
+    // R5G6B5 is the retry format whenever A1R5G5B5 is not known to work; it is not tested.
+    const bool oneBitAlpha = d3d && CheckTextureFormat(d3d, adapterFormat, D3DFMT_A1R5G5B5);
+    fallbackFormat = oneBitAlpha ? D3DFMT_A1R5G5B5 : D3DFMT_R5G6B5;
     if (!d3d) return;
-
-    fallbackFormat = CheckTextureFormat(d3d, adapterFormat, D3DFMT_A1R5G5B5) ? D3DFMT_A1R5G5B5 : D3DFMT_R5G6B5;
     for (D3DFORMAT candidate : kDxtCandidates) {
         if (!CheckTextureFormat(d3d, adapterFormat, candidate)) continue;
         dxtFormat = candidate;

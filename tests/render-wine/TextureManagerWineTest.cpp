@@ -87,6 +87,12 @@ TEST_F(TextureManagerTest, InitChoosesCompressedAndRetryFormats) {
     EXPECT_TRUE(textures->DxtSupported());
     EXPECT_EQ(D3DFMT_DXT5, textures->DxtFormat());
     EXPECT_EQ(D3DFMT_A1R5G5B5, textures->FallbackFormat());
+
+    // Without the Direct3D object no format can be tested: no DXT, and the untested R5G6B5 retry.
+    TextureManager bare;
+    bare.Init(nullptr, display.device, display.backBufferFormat, display.window);
+    EXPECT_FALSE(bare.DxtSupported());
+    EXPECT_EQ(D3DFMT_R5G6B5, bare.FallbackFormat());
 }
 
 TEST_F(TextureManagerTest, UnboundTableLoadsNothing) {
