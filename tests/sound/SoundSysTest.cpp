@@ -248,9 +248,11 @@ TEST_F(SoundSysTest, StreamOperationsPassTheStreamsHandle) {
     sound.StopStream(s);
     sound.SetStreamAttributes(s, -1, 50, -101);
     sound.SetStreamSync(s, 2, nullptr);
+    sound.SetStreamDefaults(s, 22050, -1, 200);
     const Calls expected = {"BASS_ChannelPlay(100,1)", "BASS_ChannelSetFlags(100,4)", "BASS_ChannelPause(100)",
                             "BASS_ChannelPlay(100,0)", "BASS_ChannelStop(100)",
-                            "BASS_ChannelSetAttributes(100,-1,50,-101)", "BASS_ChannelSetSync(100,2,0,0)"};
+                            "BASS_ChannelSetAttributes(100,-1,50,-101)", "BASS_ChannelSetSync(100,2,0,0)",
+                            "BASS_SampleGetInfo(100)", "BASS_SampleSetInfo(100,22050,50,0)"};
     EXPECT_EQ(g_FakeBass.TakeCalls(), expected);
 }
 
@@ -319,7 +321,7 @@ TEST_F(SoundSysTest, SampleDefaultsReplaceOnlyValuesInRange) {
     }
 }
 
-TEST_F(SoundSysTest, Sample3DOperationsStoreThePlaceAndApply) {
+TEST_F(SoundSysTest, SampleAttributesAnd3DOperationsActOnTheChannel) {
     SoundSys sound;
     InitOk(sound);
     ResourceHandle s = sound.LoadSample("bell.wav", 0);
@@ -327,11 +329,12 @@ TEST_F(SoundSysTest, Sample3DOperationsStoreThePlaceAndApply) {
     g_FakeBass.TakeCalls();
     sound.SetSample3DPosition(s, 1, 2, 3, 4, 5, 6);
     sound.SetSample3DAttributes(s, 1.5f, 9.0f, 90, 180, 40);
+    sound.SetSampleAttributes(s, 22050, 80, -20);
     const float front[3] = {0, 0, 1}, top[3] = {0, 1, 0}, where[3] = {7, 8, 9};
     sound.SetListener(where, front, top);
     const Calls expected = {"BASS_ChannelSet3DPosition(101,1,NULL,6)", "BASS_Apply3D",
                             "BASS_ChannelSet3DAttributes(101,0,1.5,9,90,180,40)", "BASS_Apply3D",
-                            "BASS_Set3DPosition(7,NULL,1,1)"};
+                            "BASS_ChannelSetAttributes(101,22050,80,-20)", "BASS_Set3DPosition(7,NULL,1,1)"};
     EXPECT_EQ(g_FakeBass.TakeCalls(), expected);
     EXPECT_EQ(g_SoundSamples[0].position[2], 3.0f);
     EXPECT_EQ(g_SoundSamples[0].velocity[0], 4.0f);
