@@ -161,6 +161,22 @@ TEST(RenderMath, FrustumCulling) {
     }
 }
 
+TEST(RenderMath, FrustumPlanesCombineColumnsInOrderUnnormalised) {
+    // View identity, projection with element (i, j) = 1 + 4i + j: column k is (k, 4 + k, 8 + k, 12 + k).
+    const D3DMATRIX view = Identity(), projection = Sequential(1.0f);
+    D3DXPLANE planes[kFrustumPlaneCount];
+    FrustumPlanesFromViewProjection(&view, &projection, planes);
+    const D3DXPLANE expected[kFrustumPlaneCount] = {
+        {3, 3, 3, 3},     // c4 - c1
+        {5, 13, 21, 29},  // c4 + c1
+        {6, 14, 22, 30},  // c4 + c2
+        {2, 2, 2, 2},     // c4 - c2
+        {1, 1, 1, 1},     // c4 - c3
+        {7, 15, 23, 31},  // c4 + c3
+    };
+    for (int i = 0; i < kFrustumPlaneCount; ++i) EXPECT_EQ(expected[i], planes[i]) << "plane " << i;
+}
+
 TEST(RenderMath, CornerExactlyOnPlaneCountsInside) {
     D3DXPLANE planes[kFrustumPlaneCount];
     for (D3DXPLANE& p : planes) { p.a = 0; p.b = 0; p.c = 0; p.d = 1; } // everything inside
