@@ -3,8 +3,9 @@
 
   check_screen.py SHOT.ppm fullscreen W H CLOCK24 SHOWFPS [FPS_DIGITS]
       the whole W x H screen is the saver: blue outside the overlay, glyph pixels in
-      the clock's rectangle and, with SHOWFPS 1, in the FPS rectangle (0 there otherwise);
-      with FPS_DIGITS, at least that many leading FPS slots hold a glyph.
+      the clock's rectangle (CLOCK24 1 or 0; none there with "off") and, with SHOWFPS 1,
+      in the FPS rectangle (0 there otherwise); with FPS_DIGITS, at least that many
+      leading FPS slots hold a glyph.
   check_screen.py SHOT.ppm window W H
       a blue area of exactly W x H pixels (the test window's client area) with the
       clock in its lower right, and nothing blue outside it.
@@ -97,13 +98,17 @@ def check(condition, message, failures):
         failures.append(message)
 
 
-def check_fullscreen(shot, w, h, clock24, show_fps, fps_digits):
+def check_fullscreen(shot, w, h, clock, show_fps, fps_digits):
     failures = []
     check((shot.width, shot.height) == (w, h), f"screen is {shot.width}x{shot.height}, expected {w}x{h}", failures)
-    clock = clock_box(0, 0, w, h, clock24)
+    show_time = clock != "off"
+    clock = clock_box(0, 0, w, h, clock == "1")  # with "off", the 12-hour box: it holds the 24-hour one
     fps = fps_box(0, 0, w, h)
     glyphs = shot.count(shot.glyph, *clock)
-    check(glyphs > 150, f"{glyphs} glyph pixels in the clock rectangle {clock}", failures)
+    if show_time:
+        check(glyphs > 150, f"{glyphs} glyph pixels in the clock rectangle {clock}", failures)
+    else:
+        check(glyphs == 0, f"no clock glyphs ({glyphs})", failures)
     fps_glyphs = shot.count(shot.glyph, *fps)
     if show_fps:
         check(fps_glyphs > 20, f"{fps_glyphs} glyph pixels in the FPS rectangle {fps}", failures)
@@ -169,7 +174,7 @@ def main(argv):
     shot = Shot(argv[1])
     if argv[2] == "fullscreen":
         fps_digits = int(argv[7]) if len(argv) > 7 else 0
-        failures = check_fullscreen(shot, int(argv[3]), int(argv[4]), argv[5] == "1", argv[6] == "1", fps_digits)
+        failures = check_fullscreen(shot, int(argv[3]), int(argv[4]), argv[5], argv[6] == "1", fps_digits)
     elif argv[2] == "loading":
         failures = check_loading(shot, int(argv[3]), int(argv[4]))
     else:

@@ -3,6 +3,7 @@
 # its pixels. Usage: saver_screen.sh SAVER_EXE WORK_DIR SCENARIO [BENCH_HELPER PASSWORD_DOUBLE]
 #   fullscreen  /s at the desktop size (1024x768x24) with ShowFPS on and the 24-hour clock;
 #               once the saver reports a rate of 10 or more, its FPS line shows two digits or more
+#   notime      /s on an 800x600x24 display with ShowTime off and ShowFPS on: no clock, the rate
 #   window      /t renders inside its 600x400 client area, 12-hour clock
 #   fallback16  /s on a 640x480x16 display asking for 800x600x32: the smallest mode is used
 #   loading     /s held while loading: the loading picture and its corner label
@@ -20,6 +21,8 @@ key='HKCU\Software\Korvedan Studio\Vastrel 3D Screensaver'
 case $scenario in
   fullscreen) screen=1024x768x24 switch=/s check=(fullscreen 1024 768 1 1)
               values=(ShowFPS 2 DigClock_24H 2) ;;
+  notime)     screen=800x600x24 switch=/s check=(fullscreen 800 600 off 1)
+              values=(ShowTime 1 ShowFPS 2) ;;
   window)     screen=1024x768x24 switch=/t check=(window 600 400) values=() ;;
   fallback16) screen=640x480x16 switch=/s check=(fullscreen 640 480 0 0)
               values=(UseDesktopSettings 1 Width 800 Height 600 BitCount 32) ;;
@@ -113,7 +116,7 @@ if [[ $scenario == reset* ]]; then
   fi
 fi
 
-if [ "$scenario" = fullscreen ]; then
+if [ "$scenario" = fullscreen ] || [ "$scenario" = notime ]; then
   # The FPS timer has turned frames into a real number (the first second shows 0).
   for _ in $(seq 1 100); do
     tr -d '\r' < saver.out | awk -F= '/^fps=/ && $2 >= 10 {found = 1} END {exit !found}' && break
