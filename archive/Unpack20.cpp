@@ -100,9 +100,9 @@ void UnpackInit(bool solid) {
   std::memset(s.oldDistances, 0, sizeof s.oldDistances);
   s.oldDistanceCount = 0;
   s.lastLength = s.lastDistance = 0;
-  std::memset(g_Reader.window, 0, kArchiveWindowSize);
   std::memset(s.oldLengths, 0, sizeof s.oldLengths);
   s.writePos = s.flushedPos = 0;
+  s.windowClean = 0;
 }
 
 // Reads a table header at the state's read point; 0 when it is malformed or runs past the
@@ -163,6 +163,8 @@ int UnpackFlush() {
   const uint32_t write = s.writePos;
   const uint32_t flushed = s.flushedPos;
   s.flushedPos = write;
+  // Behind the flushed position: the write position has wrapped, every byte was written.
+  if (write < flushed) s.windowClean = 1;
   if (!g_Reader.found) return 1;
   const uint32_t n = (write - flushed) & kWindowMask;
   unsigned* written = g_Reader.outputSize;
@@ -175,7 +177,18 @@ int UnpackFlush() {
   return 1;
 }
 
+// A copy from behind the first byte ever written reads zeros, as from a cleared window. Until
+// the write position wraps it never falls behind the flushed position, and every byte from it
+// to the window's end is unwritten: those are zeroed once, when a copy first reaches them.
+void ZeroUnwrittenWindow(unsigned char* window, uint32_t write) {
+  std::memset(window + write, 0, kArchiveWindowSize - write);
+  s.windowClean = 1;
+}
+
 inline void CopyString(unsigned char* window, uint32_t& write, uint32_t length, uint32_t distance) {
+  // distance - 1 >= write: the source starts at or after the write position (distance 0, from
+  // an old distance never set, reads the byte about to be written).
+  if (distance - 1 >= write && !s.windowClean && write >= s.flushedPos) ZeroUnwrittenWindow(window, write);
   s.oldDistances[s.oldDistanceCount++ & 3] = distance;
   s.lastDistance = distance;
   s.lastLength = length;

@@ -32,6 +32,10 @@ struct BitInput {
 struct UnpackState {
   uint32_t writePos;
   uint32_t flushedPos;
+  // 0 until the window has been written whole or zeroed: a fresh state starts at position 0
+  // on a window that is not cleared, so the bytes from the write position to the end are
+  // stale until then, and a copy that reaches into them zeroes them first.
+  int windowClean;
   // The peek reads up to 4 bytes past the read point; the padding keeps that in the buffer.
   unsigned char input[kInputBufferSize + 8];
   BitInput bits;
