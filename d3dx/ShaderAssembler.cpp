@@ -7,6 +7,8 @@
 namespace d3dx {
 namespace {
 
+constexpr int kMaxSources = 3;  // mad
+
 struct InstructionInfo {
     const char* name;
     ShaderOpcode opcode;
@@ -236,6 +238,13 @@ bool Assembler::ParseSource(LineReader& reader, Operand* operand) {
     return true;
 }
 
+// Constant and input registers have one read port each: an instruction may read only one
+// of each (any number of times). True when b is a second such register beside a.
+bool NeedsSecondReadPort(const Operand& a, const Operand& b) {
+    bool singlePort = a.type == kRegisterConstant || a.type == kRegisterInput;
+    return singlePort && a.type == b.type && (a.number != b.number || a.relative != b.relative);
+}
+
 DWORD EncodeDestination(const Operand& d) {
     return kParameterTokenBit | (d.type << kRegisterTypeShift) | (d.selector << kWriteMaskShift) | d.number;
 }
@@ -275,10 +284,14 @@ bool Assembler::ParseInstruction(LineReader& reader) {
     if (validate_ && destination.type == kRegisterAddress && info->opcode != kOpMov)
         return Fail("a0 is written only by mov");
     shader_->tokens.push_back(EncodeDestination(destination));
+    Operand sources[kMaxSources];
     for (int i = 0; i < info->sources; ++i) {
-        Operand source;
+        Operand& source = sources[i];
         if (!reader.Accept(',')) return Fail("expected ','");
         if (!ParseSource(reader, &source)) return false;
+        for (int j = 0; validate_ && j < i; ++j)
+            if (NeedsSecondReadPort(sources[j], source))
+                return Fail("one instruction reads only one constant and one input register");
         // A matrix macro reads its source vector while writing rows: they must differ.
         if (validate_ && info->matrixMacro && i == 0 && source.type == destination.type &&
             source.number == destination.number)
