@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -24,17 +25,23 @@ constexpr char kParentClass[] = "SaverWindowsTestParent";
 constexpr COLORREF kParentColour = RGB(255, 0, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
-// A pump that never returns would hang ctest: end the program with a failure instead.
+// A pump that never returns would hang ctest: end the program with a failure instead. Disarmed
+// when the test that armed it ends, so a long run of later tests is not cut off.
 struct Watchdog {
+    static std::atomic<bool> armed;
     Watchdog()
     {
+        armed = true;
         std::thread([] {
             Sleep(20000);
+            if (!armed) return;
             std::fputs("pump did not end within 20 s\n", stderr);
             std::_Exit(3);
         }).detach();
     }
+    ~Watchdog() { armed = false; }
 };
+std::atomic<bool> Watchdog::armed{false};
 
 HWND MakeParent(int width, int height)
 {
