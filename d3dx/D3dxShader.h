@@ -27,7 +27,9 @@ HRESULT D3DXCreateBuffer(DWORD size, LPD3DXBUFFER* ppBuffer);
 // Assembles SrcDataLen bytes of shader text (a NUL ends it early).
 // On success *ppCompiledShader holds the DWORD tokens (version, instructions, end
 // token 0x0000FFFF); ppConstants, when given, receives the constants of the `def`
-// lines as vertex-declaration tokens (D3DVSD_CONST), or NULL when there are none.
+// lines as vertex-declaration tokens (D3DVSD_CONST), or NULL when there are none; the
+// tokens never hold them, so a caller that passes no ppConstants loads those registers
+// itself (SetVertexShaderConstant).
 // On a syntax error returns D3DXERR_INVALIDDATA, gives no shader buffer, and, when
 // ppCompilationErrors is given, a NUL-terminated text naming the line and the fault.
 HRESULT D3DXAssembleShader(const void* pSrcData, UINT SrcDataLen, DWORD Flags,
