@@ -129,6 +129,13 @@ TEST(RenderMath, BillboardFacesTheCamera) {
     // Heading 0 looks along +x: Ry(90) turns the quad's x axis to -z.
     BuildBillboardMatrix(&m, 0.0f, 0.0f, 1.0f, 1.0f);
     ExpectVectorNear(MakeVector(0, 0, -1), Transform(MakeVector(1, 0, 0), m), 1e-5f);
+
+    // Pitch turns by Rx(-pitch) first, the heading's Ry after it.
+    const float c30 = std::cos(30.0f * 0.017453292f), s30 = std::sin(30.0f * 0.017453292f);
+    BuildBillboardMatrix(&m, 90.0f, 30.0f, 1.0f, 1.0f);
+    ExpectVectorNear(MakeVector(0, c30, -s30), Transform(MakeVector(0, 1, 0), m), 1e-5f);
+    BuildBillboardMatrix(&m, 0.0f, 30.0f, 1.0f, 1.0f);
+    ExpectVectorNear(MakeVector(-s30, c30, 0), Transform(MakeVector(0, 1, 0), m), 1e-5f);
 }
 
 TEST(RenderMath, FrustumCulling) {
