@@ -101,9 +101,13 @@ int SaverApp::CreateDevice(HWND window)
         log.Write("Cant create HAL D3D_Device, try use safe mode.");
         presentParams.MultiSampleType = D3DMULTISAMPLE_NONE;
         presentParams.AutoDepthStencilFormat = D3DFMT_D16;
-        presentParams.BackBufferFormat = D3DFMT_R5G6B5;
-        presentParams.BackBufferWidth = kSafeModeWidth;
-        presentParams.BackBufferHeight = kSafeModeHeight;
+        // A windowed device can only present in the desktop's format at the window's size, so
+        // only a full-screen retry drops to 640x480 16-bit.
+        if (!presentParams.Windowed) {
+            presentParams.BackBufferFormat = D3DFMT_R5G6B5;
+            presentParams.BackBufferWidth = kSafeModeWidth;
+            presentParams.BackBufferHeight = kSafeModeHeight;
+        }
         device = nullptr;
         if (FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &presentParams,
                                      &device))) {

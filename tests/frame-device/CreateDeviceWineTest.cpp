@@ -143,6 +143,15 @@ TEST_F(CreateDeviceTest, TestWindowIsWindowedAtItsClientSize)
     // Antialiasing is checked for a windowed device: 4 samples pass only full screen here.
     EXPECT_EQ(p.MultiSampleType, D3DMULTISAMPLE_NONE);
     EXPECT_EQ(fake->createCalls[0].behaviour, static_cast<DWORD>(D3DCREATE_SOFTWARE_VERTEXPROCESSING));
+
+    // The safe attempt stays windowed in the desktop's format at the client size.
+    ASSERT_EQ(fake->createCalls.size(), 2u);
+    const D3DPRESENT_PARAMETERS& safe = fake->createCalls[1].parameters;
+    EXPECT_TRUE(safe.Windowed);
+    EXPECT_EQ(safe.BackBufferWidth, static_cast<UINT>(client.right));
+    EXPECT_EQ(safe.BackBufferHeight, static_cast<UINT>(client.bottom));
+    EXPECT_EQ(safe.BackBufferFormat, D3DFMT_X8R8G8B8);
+    EXPECT_EQ(safe.AutoDepthStencilFormat, D3DFMT_D16);
 }
 
 TEST_F(CreateDeviceTest, DesktopSettingsUseTheDesktopModeAndFallBackSilently)
