@@ -92,6 +92,11 @@ TEST_F(SaverWindowsTest, PreviewShowsItsPictureInTheParentAndGoesWithIt)
     ASSERT_EQ(g_saver.CreateSaverWindow(), 0);
     HWND preview = g_saver.mainWindow;
     ASSERT_EQ(GetParent(preview), parent);
+    // The class: redrawn whole on resizing, the program's icon 224, the arrow, black.
+    EXPECT_EQ(GetClassLongPtrA(preview, GCL_STYLE), static_cast<ULONG_PTR>(CS_HREDRAW | CS_VREDRAW));
+    EXPECT_NE(GetClassLongPtrA(preview, GCLP_HICON), 0u);
+    EXPECT_EQ(GetClassLongPtrA(preview, GCLP_HCURSOR), reinterpret_cast<ULONG_PTR>(LoadCursorA(nullptr, IDC_ARROW)));
+    EXPECT_EQ(GetClassLongPtrA(preview, GCLP_HBRBACKGROUND), reinterpret_cast<ULONG_PTR>(GetStockObject(BLACK_BRUSH)));
     EXPECT_EQ(GetWindowLongA(preview, GWL_STYLE) & (WS_CHILD | WS_VISIBLE | WS_POPUP), WS_CHILD | WS_VISIBLE);
     RECT parentClient = {};
     GetClientRect(parent, &parentClient);
