@@ -4,11 +4,11 @@
 Usage: cut-ogg-loop.py IN.ogg OUT.ogg PERIOD_FRAMES EARLIEST_FRAME
 
 Encoded on its own, a loop's two ends are coded apart and their coding errors differ, which
-leaves a small step at the wrap. Encoded as several periods in a row (a period a whole number
-of long blocks), the encoder's blocks and decisions repeat with the signal, so one period of
-its packets, taken between two packet boundaries one period apart, decodes to frames whose
-last one runs straight on into the first. The packets are copied as they are; only the pages
-around them are written anew.
+leaves a small step at the wrap. Encoded as several periods of an exactly repeating signal in a
+row (a period a whole number of long-block hops), the encoder's packets repeat with the signal,
+so one period of packets, taken between two packet boundaries one period apart where the same
+packets meet, decodes to frames whose last one runs on into the first exactly as the encoding
+itself runs on. The packets are copied as they are; only the pages around them are written anew.
 """
 import struct
 import sys
@@ -106,10 +106,19 @@ def main():
     ends = [0]
     for previous, current in zip(sizes, sizes[1:]):
         ends.append(ends[-1] + previous // 4 + current // 4)
-    first = next(i for i, end in enumerate(ends) if end >= earliest)
-    last = next((i for i, end in enumerate(ends) if end == ends[first] + period), None)
-    if last is None:
-        sys.exit("cut-ogg-loop: no packet boundary one period after frame %d" % ends[first])
+    # The frames on either side of a packet boundary come from the two packets that meet there.
+    # The cut is seamless when the packets at its end are the very packets at its start: then
+    # the wrap decodes exactly as the encoding's own continuation.
+    index_at = {end: i for i, end in enumerate(ends)}
+    cut = None
+    for first, end in enumerate(ends):
+        last = index_at.get(end + period)
+        if end >= earliest and last is not None and audio[first : first + 2] == audio[last : last + 2]:
+            cut = first, last
+            break
+    if cut is None:
+        sys.exit("cut-ogg-loop: the encoding does not repeat with a period of %d frames" % period)
+    first, last = cut
 
     # Packet first only primes the decoder; packets first+1 .. last give the period's frames.
     out = [page(serial, 0, 0, 2, [ident]), page(serial, 1, 0, 0, [comment, setup])]

@@ -5,8 +5,8 @@
 # Seamless loop: one period of the piece is laid down four times in a row and the reverb runs
 # over the whole, so from the second period on the signal repeats exactly. Three of those
 # periods are encoded in one go and one period of the encoder's packets is cut out of the
-# middle (cut-ogg-loop.py): its coding repeats with the signal, so what precedes its first
-# frame is what follows its last one, coding error included. No click and no gap.
+# middle (cut-ogg-loop.py): the packets repeat with the signal, so the wrap decodes exactly as
+# the encoding runs on from its last frame, coding error included. No click and no gap.
 set -euo pipefail
 out=$1
 work=$(mktemp -d)
@@ -67,6 +67,8 @@ for r in 0 1 2 3; do
   mix_inputs+=(-v 1 "$work/p$r.wav")
 done
 sx -m "${mix_inputs[@]}" "$work/four.wav" lowpass 3000 reverb 70 50 100 60 20 gain -n -4
-sx "$work/four.wav" -b 16 "$work/three.wav" trim ${period}s $((3 * period))s
+rm -f "$work"/p?.wav # the four long copies, no longer needed: less temporary space
+# No dither: its noise would differ from one period to the next.
+sx "$work/four.wav" -D -b 16 "$work/three.wav" trim ${period}s $((3 * period))s
 oggenc -Q -q 4 -o "$work/three.ogg" "$work/three.wav"
 python3 "$(dirname "$0")/cut-ogg-loop.py" "$work/three.ogg" "$out" $period $period >/dev/null
