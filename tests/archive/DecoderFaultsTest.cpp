@@ -11,9 +11,10 @@ constexpr unsigned kLzTableSize = 298 + 48 + 28;
 constexpr unsigned kMainTableSize = 298;
 
 // A table header whose code lengths are written plainly: bit-length symbols 0 to 15 get
-// 4-bit codes (the code of symbol s is s), so each length takes four bits.
-void PutLzTables(BitWriter& bits, const std::vector<uint8_t>& lengths) {
-  bits.Put(0, 2);  // LZ mode, new lengths
+// 4-bit codes (the code of symbol s is s), so each length takes four bits. With
+// addToOld the values are added to the previous table's lengths (bit 0x4000).
+void PutLzTables(BitWriter& bits, const std::vector<uint8_t>& lengths, bool addToOld = false) {
+  bits.Put(addToOld ? 1 : 0, 2);  // LZ mode
   for (unsigned s = 0; s < 19; s++) bits.Put(s < 16 ? 4 : 0, 4);
   for (unsigned i = 0; i < kLzTableSize; i++) bits.Put(i < lengths.size() ? lengths[i] : 0, 4);
 }
@@ -101,6 +102,30 @@ TEST(DecoderCopies, RepeatsAndOldDistancesFollowTheFormat) {
   ReferenceCopy(expected, 5, 262144);
 
   const Extraction e = Extract(CompressedArchive(bits.Finish(), expected, uint32_t(expected.size())), "member.bin");
+  EXPECT_EQ(e.result, 1);
+  EXPECT_EQ(e.bytes, expected);
+}
+
+TEST(DecoderTables, AHeaderThatKeepsTheOldLengthsAddsToThemModulo16) {
+  // 'a' and the table switch with 1-bit codes; after the switch a header with bit 0x4000
+  // whose values are 0 for every symbol but 'b' (15: 0 + 15) and 269 (15: 1 + 15 = 0 mod 16).
+  // Added to the old lengths: 'a' keeps its 1-bit code (0), 'b' gets a 15-bit one (1 and
+  // fourteen 0s). Read as new lengths, 'a' would have none.
+  const std::vector<uint8_t> first = Lengths({{'a', 1}, {269, 1}});
+  std::vector<uint8_t> added(kLzTableSize, 0);
+  added['b'] = 15;
+  added[269] = 15;
+  BitWriter bits;
+  PutLzTables(bits, first);
+  bits.Put(0, 1);  // 'a'
+  bits.Put(1, 1);  // table switch
+  PutLzTables(bits, added, true);
+  bits.Put(0, 1);   // 'a'
+  bits.Put(1, 1);   // 'b'
+  bits.Put(0, 14);
+  bits.Put(0, 1);   // 'a'
+  const ByteBuffer expected = BytesOf("aaba");
+  const Extraction e = Extract(CompressedArchive(bits.Finish(), expected, 4), "member.bin");
   EXPECT_EQ(e.result, 1);
   EXPECT_EQ(e.bytes, expected);
 }
