@@ -113,7 +113,7 @@ int main() {
             Clock::time_point start = Clock::now();
             DecodeWithLibjpegOnly(jpegs[i], &rgb);
             floor += MillisecondsSince(start);
-            Timings jpeg = TimeTexturePath(jpegs[i], D3DFMT_DXT1);  // opaque: the table's DXT choice
+            Timings jpeg = TimeTexturePath(jpegs[i], D3DFMT_DXT5);  // the table's first DXT choice
             jpegDecode += jpeg.decode;
             jpegFull += jpeg.full;
             jpegPlain += TimeTexturePath(jpegs[i], D3DFMT_X8R8G8B8).full;
@@ -126,9 +126,9 @@ int main() {
                 kTextures, kTextures, kRounds);
     std::printf("JPEG  libjpeg decode alone (floor) : %7.2f ms/texture\n", floor / n);
     std::printf("JPEG  our decode to ARGB           : %7.2f ms/texture\n", jpegDecode / n);
-    std::printf("JPEG  decode+convert+mips+DXT1     : %7.2f ms/texture  (overhead over floor %.2f ms, x%.2f)\n",
+    std::printf("JPEG  decode+convert+mips+DXT5     : %7.2f ms/texture  (overhead over floor %.2f ms, x%.2f)\n",
                 jpegFull / n, (jpegFull - floor) / n, jpegFull / floor);
-    std::printf("JPEG  decode+convert+mips, X8R8G8B8: %7.2f ms/texture  (so DXT1 costs %.2f ms)\n", jpegPlain / n,
+    std::printf("JPEG  decode+convert+mips, X8R8G8B8: %7.2f ms/texture  (so DXT5 costs %.2f ms)\n", jpegPlain / n,
                 (jpegFull - jpegPlain) / n);
     std::printf("TGA   our decode to ARGB           : %7.2f ms/texture\n", tgaDecode / n);
     std::printf("TGA   decode+convert+mips+DXT5     : %7.2f ms/texture\n", tgaFull / n);
