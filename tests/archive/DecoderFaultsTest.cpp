@@ -130,6 +130,34 @@ TEST(DecoderTables, AHeaderThatKeepsTheOldLengthsAddsToThemModulo16) {
   EXPECT_EQ(e.bytes, expected);
 }
 
+// An audio table header, lengths written plainly as in PutLzTables: in channel c's table the
+// delta symbol deltaOf(c) and the table switch (256) get 1-bit codes, 0 and 1.
+template <typename DeltaOf>
+void PutAudioTables(BitWriter& bits, unsigned channels, DeltaOf deltaOf) {
+  bits.Put(2, 2);  // audio mode, new lengths
+  bits.Put(channels - 1, 2);
+  for (unsigned s = 0; s < 19; s++) bits.Put(s < 16 ? 4 : 0, 4);
+  for (unsigned c = 0; c < channels; c++) {
+    for (unsigned i = 0; i < 257; i++) bits.Put(i == deltaOf(c) || i == 256 ? 1 : 0, 4);
+  }
+}
+
+TEST(DecoderAudio, ChannelsTakeTurnsAndAHeaderWithFewerSendsTheCurrentOneBackTo0) {
+  // With the weights still 0 (they first move at a channel's 32nd byte) each byte is its
+  // channel's last byte minus the coded delta. Three channels with deltas 1, 2, 3: five bytes,
+  // channels 0 1 2 0 1; then, at channel 2, a header with two channels and deltas 10, 20.
+  BitWriter bits;
+  PutAudioTables(bits, 3, [](unsigned c) { return c + 1; });
+  bits.Put(0, 5);
+  bits.Put(1, 1);  // table switch
+  PutAudioTables(bits, 2, [](unsigned c) { return 10 * (c + 1); });
+  bits.Put(0, 2);
+  const ByteBuffer expected = {255, 254, 253, 254, 252, 244, 232};
+  const Extraction e = Extract(CompressedArchive(bits.Finish(), expected, uint32_t(expected.size())), "member.bin");
+  EXPECT_EQ(e.result, 1);
+  EXPECT_EQ(e.bytes, expected);
+}
+
 TEST(DecoderWindow, LongMembersWrapTheWindowAndReachTheOutputInOrder) {
   // 1000 literals, then copies of 258 bytes at distance 1000 (slot 19: 768 + 1 + 231) up to
   // over 2 MB: the packed data spans several buffer fills, the window wraps twice and each
