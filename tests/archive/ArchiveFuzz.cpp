@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kMaxMembersTried = 4;  // each try allocates and clears a 1 MB window
+constexpr int kMaxMembersTried = 4;  // each try allocates a 1 MB window and decodes a member
 constexpr size_t kMaxArchiveSize = 0xFFFFFFFFu;
 
 void ExtractAndFree(MemoryFile* file, const char* name, const char* password) {
