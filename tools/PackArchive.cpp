@@ -14,7 +14,7 @@
 namespace {
 
 constexpr uint64_t kMaxMemberSize = 0xFFFFFFFFu;
-constexpr size_t kMaxNameSize = 0xFFFF;
+constexpr size_t kMaxNameSize = 0xFFFF - 32;  // the header size, 32 + the name, is 16 bits
 
 bool ReadWholeFile(const std::string& path, ByteBuffer* bytes) {
   std::ifstream in(path, std::ios::binary);
