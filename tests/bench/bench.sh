@@ -52,6 +52,9 @@ bench_cleanup() {
   BENCH_PIDS=()
   if [ -n "${BENCH_PREFIX:-}" ]; then
     WINEPREFIX=$BENCH_PREFIX wineserver -k 2>/dev/null || true
+    # A prefix copy is 700 MB: it goes with its test; the logs stay in the work folder.
+    WINEPREFIX=$BENCH_PREFIX wineserver -w 2>/dev/null || true
+    rm -rf "$BENCH_PREFIX"
   fi
   xvfb_stop
 }

@@ -5,33 +5,19 @@
 set -euo pipefail
 saver=$1 helper=$2 work=$3 seconds=${4:-8}
 repo=$(cd "$(dirname "$0")/../.." && pwd)
-rm -rf "$work/run" && mkdir -p "$work/run"
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe,winedbg.exe=d"
-# One booted template beside the scenarios' folders; each scenario copies it (1 s, not 7).
-template=$(dirname "$work")/wine-template
-"$repo/tests/wine/prefix.sh" "$template"
-[ -f "$WINEPREFIX/.ready" ] || { rm -rf "$WINEPREFIX"; cp -a "$template" "$WINEPREFIX"; }
-source "$repo/tests/bench/xvfb.sh"
-xvfb_start 1024x768x24
-saver_pid=
-cleanup() {
-  [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null || true
-  wineserver -k 2>/dev/null || true
-  xvfb_stop
-}
-trap cleanup EXIT
-cd "$work/run"
+source "$repo/tests/bench/bench.sh"
+bench_init "$work" 1024x768x24
+cd "$BENCH_RUN"
 
 wine "$saver" /t > saver.out 2>/dev/null &
 saver_pid=$!
+BENCH_PIDS+=("$saver_pid")
 for _ in $(seq 1 $((seconds * 10 + 100))); do
   [ "$(grep -c '^fps=' saver.out 2>/dev/null || true)" -ge $((seconds + 2)) ] && break
   sleep 0.1
 done
 kill "$saver_pid" 2>/dev/null || true
 wait "$saver_pid" 2>/dev/null || true
-saver_pid=
 
 wine "$helper" d3dloop 600 400 "$seconds" 2>/dev/null | tr -d '\r' > loop.out
 # The first two readings of the saver still hold the start-up.

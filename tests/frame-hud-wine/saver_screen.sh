@@ -31,22 +31,9 @@ case $scenario in
   *) echo "unknown scenario $scenario" >&2; exit 2 ;;
 esac
 
-rm -rf "$work/run" && mkdir -p "$work/run"
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all VASTREL_SAVER_LOG=1
-export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe,winedbg.exe=d"
-# One booted template beside the scenarios' folders; each scenario copies it (1 s, not 7).
-template=$(dirname "$work")/wine-template
-"$repo/tests/wine/prefix.sh" "$template"
-[ -f "$WINEPREFIX/.ready" ] || { rm -rf "$WINEPREFIX"; cp -a "$template" "$WINEPREFIX"; }
-source "$repo/tests/bench/xvfb.sh"
-xvfb_start "$screen"
-saver_pid=
-cleanup() {
-  [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null || true
-  wineserver -k 2>/dev/null || true
-  xvfb_stop
-}
-trap cleanup EXIT
+source "$repo/tests/bench/bench.sh"
+bench_init "$work" "$screen"
+export VASTREL_SAVER_LOG=1
 
 wine reg delete "$key" /f >/dev/null 2>&1 || true
 for ((i = 0; i < ${#values[@]}; i += 2)); do
@@ -64,6 +51,7 @@ cd "$work/run"
 if [ "$scenario" = loading ]; then export VASTREL_TEST_HOLD="$work/run/continue"; fi
 wine "$saver" "$switch" > saver.out &
 saver_pid=$!
+BENCH_PIDS+=("$saver_pid")
 
 log=Saver_Log.txt
 if [ "$scenario" = loading ]; then
