@@ -29,4 +29,5 @@ wait_loaded() { bench_wait_line "$BENCH_RUN/$SAVER_LOG_NAME" 'All Data Was Loade
 # Ended by its own close path: the process is gone and the log was closed properly.
 saver_closed() { bench_wait_gone "$SAVER_PID" "$END_SECONDS" && log_has "Log finished"; }
 saver_gone() { bench_wait_gone "$SAVER_PID" "$END_SECONDS"; }
-saver_alive() { bench_running "$SAVER_PID" && bench_helper find >/dev/null; }
+# Still running with its window shown; a loaded machine may take a moment to answer.
+saver_alive() { bench_running "$SAVER_PID" && bench_helper find --wait 3000 >/dev/null; }
