@@ -13,10 +13,10 @@
 //   SaverMainLoop.cpp     RunSaver, FrameStep, release operations, base UpdateFrame/Render
 //   SaverAppHooks.cpp     the base bodies of the hooks that do nothing
 //   StartupChecks.cpp     the single-instance test and the preview pump
-//   SaverConfigPending.cpp  configuration mode until the dialog is built
 //   SaverSettingsStore.cpp  ReadSettings / WriteSettings over the registry
 //   device/, hud/         CreateDevice, InitD3DDevice, DrawLoadingScreen,
 //                         LoadDigitTextures, DrawHud
+//   dialogs/              the configuration and About dialogs
 
 #include <windows.h>
 #include <d3d8.h>
