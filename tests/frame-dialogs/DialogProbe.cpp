@@ -59,7 +59,9 @@ void PrintControl(HWND control, HWND focus)
     char className[64] = {};
     char text[256] = {};
     GetClassNameA(control, className, sizeof className);
-    GetWindowTextA(control, text, sizeof text);
+    // WM_GETTEXT, not GetWindowText: for a window of another process that reads only its title,
+    // and a drop-down list answers WM_GETTEXT with its chosen entry.
+    SendMessageA(control, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
     RECT rect{};
     GetWindowRect(control, &rect);
     printf("id=%d class=%s enabled=%d visible=%d focus=%d rect=%ld,%ld,%ld,%ld", GetDlgCtrlID(control),

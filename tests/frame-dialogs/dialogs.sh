@@ -129,6 +129,22 @@ xdotool key Right
 bench_check "  ... so does an arrow key, at the end of its action" \
   until_state eval 'has 1046 pos=$((start + 2)) && text_is 1106 "Gamma Control: $((start + 2))%"'
 gamma=$(position 1046)
+click_control 1012
+bench_check "Use Desktop Settings off enables the mode list" until_state has 1011 enabled=1
+# pick_next ID: opens the list with a click and takes the entry below the chosen one.
+pick_next() {
+  local before
+  before=$(control "$1" | sed -n 's/.* sel=\([0-9-]*\).*/\1/p')
+  click_control "$1"
+  sleep 0.3
+  xdotool key Down Return
+  until_state has "$1" sel=$((before + 1))
+}
+bench_check "a keyboard choice in the mode list" pick_next 1011
+mode=$(control 1011 | sed -n 's/.* text=//p')
+bench_check "a keyboard choice in the antialiasing list" pick_next 1047
+samples=$(control 1047 | sed -n 's/.* text=\([0-9]*\) samples$/\1/p')
+echo "  mode \"$mode\", antialiasing $samples samples"
 click_control 1
 bench_check "OK closes the dialog" closed
 bench_check "  ... ShowFPS is stored as false" test "$(reg ShowFPS)" = 0x1
@@ -136,16 +152,25 @@ bench_check "  ... the volume the last page step read is stored" test "$(reg Mus
 bench_check "  ... the gamma of the trackbar is stored" test "$(reg GmCntrl)" = "$(printf 0x%x "$gamma")"
 bench_check "  ... the other settings are stored as they were" \
   test "$(reg ExitOnMouseMove) $(reg ShowTime) $(reg DigClock_24H) $(reg Music) $(reg SFX)" = "0x2 0x1 0x2 0x1 0x2"
-bench_check "  ... with the video mode of the device list" test -n "$(reg Width)" -a -n "$(reg BitCount)"
+bench_check "  ... the chosen mode and desktop settings off" \
+  test "$(reg Width) $(reg Height) $(reg BitCount) $(reg UseDesktopSettings)" = \
+  "$(awk '{ printf "0x%x 0x%x 0x%x 0x1", $1, $3, $4 }' <<<"$mode")"
+bench_check "  ... the chosen multisample type" test "$(reg FSAA)" = "$(printf 0x%x "${samples:-0}")"
 bench_check "  ... and the log was closed" bench_wait_line "$CONFIG_LOG" '^Log finished' 5
 
 echo "# no switch: Cancel and Esc store nothing"
 bench_check "the dialog opens with no switch" open_config
 click_control 1045
 bench_check "a click on Exit on Mouse Move clears it" until_state has 1045 check=0
+click_control 1022
+bench_check "with Music and SFX off the volume and its label are disabled" \
+  until_state eval 'has 1020 enabled=0 && has 1023 enabled=0'
+click_control 1021
+bench_check "  ... Music on enables them again" until_state eval 'has 1020 enabled=1 && has 1023 enabled=1'
 click_control 2
 bench_check "Cancel closes the dialog" closed
-bench_check "  ... ExitOnMouseMove is still stored as true" test "$(reg ExitOnMouseMove)" = 0x2
+bench_check "  ... ExitOnMouseMove, SFX and Music are stored as they were" \
+  test "$(reg ExitOnMouseMove) $(reg SFX) $(reg Music)" = "0x2 0x2 0x1"
 
 echo "# Restore Defaults, Visit, About"
 browser=$BENCH_WORK/browser.sh
@@ -173,6 +198,10 @@ bench_check "  ... and its picture" grep -q '^id=65535 class=Static .* bitmap=1 
 STATE=$about_state click_control 1
 bench_check "OK closes the About box" probe gone About 10000
 bench_check "  ... the configuration dialog stays open" bench_running "$SAVER_PID"
+click_control 1062
+bench_check "About opens again" probe find About 20000
+xdotool key Escape
+bench_check "  ... and Esc closes it" probe gone About 10000
 bench_key Escape
 bench_check "Esc after Restore Defaults closes the dialog" closed
 bench_check "  ... and stores nothing" test "$(reg ShowFPS) $(reg GmCntrl)" = "0x1 $(printf 0x%x "$gamma")"
