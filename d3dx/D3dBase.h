@@ -104,6 +104,18 @@ struct D3DMATRIX {
     };
 };
 
+struct D3DCOLORVALUE {
+    float r, g, b, a;
+};
+
+struct D3DMATERIAL8 {
+    D3DCOLORVALUE Diffuse;
+    D3DCOLORVALUE Ambient;
+    D3DCOLORVALUE Specular;
+    D3DCOLORVALUE Emissive;
+    float Power;
+};
+
 #endif  // _WIN32
 
 // The D3DX layer's own failure: the image bytes or shader text are not valid.

@@ -10,9 +10,10 @@
 
 TextureManager g_TextureManager;
 
+const char kMediaArchivePassword[] = "Vw";
+
 namespace {
 
-const char kMediaArchivePassword[] = "Vw";
 const char kWarningCaption[] = "Warning!";
 constexpr int kMaxTextureStage = 7;
 

@@ -88,3 +88,5 @@ private:
 };
 
 extern TextureManager g_TextureManager;
+// Password of the media archive (resource IDR_MEDIA_ARCHIVE).
+extern const char kMediaArchivePassword[];
