@@ -192,6 +192,38 @@ TEST_F(ModelDrawTest, LightMappedMaterialTurnsLightingOffOnlyWhileItDraws) {
     EXPECT_EQ(kBlack, display.ReadPixel(32, 32));
 }
 
+TEST_F(ModelDrawTest, TexturesComeFromTheArchiveAndMissingOnesStayEmpty) {
+    emd::Mesh mesh;
+    emd::Material mapped, absent;
+    mapped.texture1 = "red.jpg";
+    mapped.texture2 = "blue.bmp";
+    absent.texture1 = "absent.jpg";
+    mesh.materials = {mapped, absent};
+    mesh.objects = {emd::Quad("red", -0.5f, -0.5f, 0.5f, 0.5f, 0.0f, 0)};
+    Model model;
+    LoadAt(model, mesh, 0.0f, 0.0f);
+    EXPECT_EQ(-1, model.materials[0].texture1.index); // loading builds no texture
+    model.LoadTextures();
+    const ModelMaterial& loaded = model.materials[0];
+    EXPECT_GE(loaded.texture1.index, 0);
+    EXPECT_GE(loaded.texture2.index, 0);
+    EXPECT_STREQ("red.jpg", loaded.texture1.name);
+    EXPECT_STREQ("Texture\\", loaded.texture1.folder);
+    EXPECT_EQ(-1, model.materials[1].texture1.index);
+    EXPECT_EQ(-1, model.materials[1].texture2.index);
+
+    display.BeginFrame(); // stage 0: texture x diffuse; stage 1 stays disabled
+    model.Render(display.device);
+    display.EndFrame();
+    const DWORD pixel = display.ReadPixel(32, 32);
+    EXPECT_GE((pixel >> 16) & 0xFF, 0xC0u) << std::hex << pixel;
+    EXPECT_LE((pixel >> 8) & 0xFF, 0x40u) << std::hex << pixel;
+    EXPECT_LE(pixel & 0xFF, 0x40u) << std::hex << pixel;
+    IDirect3DBaseTexture8* stage1 = reinterpret_cast<IDirect3DBaseTexture8*>(1);
+    display.device->GetTexture(1, &stage1);
+    EXPECT_EQ(nullptr, stage1); // cleared after the model
+}
+
 TEST_F(ModelDrawTest, FailedLoadsLeaveAnEmptyModelThatDrawsNothing) {
     emd::Mesh corrupt = CentreQuad();
     corrupt.objects[0].groups[0].positions[0][0] = 9;
