@@ -151,6 +151,9 @@ public:
     // Draws the opaque, then the alpha face groups of every visible object. Windows only.
     void Render(IDirect3DDevice8* device);
     void BuildAxesGizmo();
+    // Debug lines along every output vertex's normal, and their drawing. Windows only.
+    void BuildNormalLines();
+    void DrawNormalLines(IDirect3DDevice8* device);
 
     // Platform-free half of Load: parses the .emd bytes (header included) into materials,
     // bones and objects with their corners and output-vertex counts. On failure nothing changes.

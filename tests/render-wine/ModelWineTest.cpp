@@ -288,4 +288,24 @@ TEST_F(ModelDrawTest, AxesMarkerIsDrawnAfterTheModel) {
     EXPECT_EQ(static_cast<DWORD>(TRUE), RenderState(D3DRS_ZENABLE));
 }
 
+TEST_F(ModelDrawTest, NormalLinesRunFromEachOutputVertexAlongItsNormal) {
+    Model model;
+    LoadAt(model, CentreQuad(), 0.0f, 0.0f);
+    model.BuildNormalLines();
+    ASSERT_EQ(4, model.normalLineCount);
+    const SceneVertex* v = static_cast<const SceneVertex*>(g_BufferPool.LockVertexBuffer(model.normalLineBuffer.id));
+    ASSERT_NE(nullptr, v);
+    EXPECT_EQ(-0.5f, v[0].x);
+    EXPECT_EQ(0.0f, v[0].z);
+    EXPECT_EQ(0xFFFFFF00u, v[0].colour);
+    EXPECT_EQ(-20.0f, v[1].z); // the quad's normal is (0, 0, -1)
+    EXPECT_EQ(0xFF000000u, v[1].colour);
+    EXPECT_EQ(0.5f, v[7].x);
+    g_BufferPool.UnlockVertexBuffer(model.normalLineBuffer.id);
+    display.BeginFrame();
+    model.DrawNormalLines(display.device);
+    display.EndFrame();
+    EXPECT_EQ(static_cast<DWORD>(TRUE), RenderState(D3DRS_LIGHTING));
+}
+
 } // namespace
