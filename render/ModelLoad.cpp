@@ -12,9 +12,10 @@
 
 namespace {
 
-// The whole file in a new block, or NULL with the one line on the error stream.
+// The whole file in a new block, or NULL with the one line on the error stream (also for
+// a NULL path).
 void* ReadWholeFile(const char* path, size_t* size) {
-    FILE* file = std::fopen(path, "rb");
+    FILE* file = path ? std::fopen(path, "rb") : nullptr;
     if (!file) {
         std::fputs("Couldn't open the model file.\n", stderr);
         return nullptr;

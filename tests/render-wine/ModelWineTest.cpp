@@ -237,6 +237,7 @@ TEST_F(ModelDrawTest, FailedLoadsLeaveAnEmptyModelThatDrawsNothing) {
     Model missing;
     EXPECT_EQ(E_FAIL, missing.Load("Meshes/NoSuchMesh.emd", nullptr, 0));
     EXPECT_EQ(0, missing.objectCount);
+    EXPECT_EQ(E_FAIL, missing.Load(nullptr, nullptr, 0));
 
     D3DXMATRIX callerWorld;
     D3DXMatrixIdentity(&callerWorld);
