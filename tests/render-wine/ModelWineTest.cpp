@@ -309,4 +309,16 @@ TEST_F(ModelDrawTest, NormalLinesRunFromEachOutputVertexAlongItsNormal) {
     EXPECT_EQ(static_cast<DWORD>(TRUE), RenderState(D3DRS_LIGHTING));
 }
 
+TEST_F(ModelDrawTest, TriangleCountWrapsPast65535) {
+    emd::Mesh mesh = CentreQuad();
+    emd::Group& group = mesh.objects[0].groups[0];
+    group.positions.resize(65537, emd::Triple{0, 1, 2});
+    group.normals.resize(65537, emd::Triple{0, 0, 0});
+    group.sets[0].resize(65537, emd::Triple{0, 0, 0});
+    Model model;
+    LoadAt(model, mesh, 0.0f, 0.0f);
+    Draw(model);
+    EXPECT_EQ(1, model.trianglesDrawn);
+}
+
 } // namespace
