@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "archive/Archive.h"
+#include "archive/ArchivePasswords.h"
 #include "render/BufferPool.h"
 #include "render/Model.h"
 #include "render/TextureManager.h"

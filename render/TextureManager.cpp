@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "archive/Archive.h"
+#include "archive/ArchivePasswords.h"
 #include "d3dx/D3dxTexture.h"
 #include "resources/ResourceIds.h"
 
 TextureManager g_TextureManager;
 
-const char kMediaArchivePassword[] = "Vw";
 
 namespace {
 

@@ -88,5 +88,3 @@ private:
 };
 
 extern TextureManager g_TextureManager;
-// Password of the media archive (resource IDR_MEDIA_ARCHIVE).
-extern const char kMediaArchivePassword[];

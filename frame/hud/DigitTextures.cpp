@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "archive/Archive.h"
+#include "archive/ArchivePasswords.h"
 #include "frame/SaverApp.h"
 #include "frame/hud/ClockText.h"
 #include "render/TextureManager.h"
@@ -17,7 +18,6 @@ const char* const kGlyphNames[kGlyphCount] = {
 };
 
 const char kGlyphFolder[] = "Digits\\";
-const char kGlyphArchivePassword[] = "RW K8L NB";
 
 } // namespace
 
@@ -32,7 +32,7 @@ HRESULT SaverApp::LoadDigitTextures(IDirect3DDevice8*)
         snprintf(path, sizeof path, "%s%s", kGlyphFolder, kGlyphNames[i]);
         char* data = nullptr;
         unsigned size = 0;
-        if (!ArchiveExtractFile(&data, &size, path, &archive, kGlyphArchivePassword)) continue;
+        if (!ArchiveExtractFile(&data, &size, path, &archive, kClockArchivePassword)) continue;
         digits[i] = g_TextureManager.LoadFromMemory(data, size, kGlyphNames[i], kGlyphFolder, true);
         free(data);
     }

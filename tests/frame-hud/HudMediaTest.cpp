@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "archive/Archive.h"
+#include "archive/ArchivePasswords.h"
 #include "d3dx/Image.h"
 
 namespace {
@@ -39,7 +40,7 @@ TEST(HudMedia, FifteenGlyphsOfLightStrokesOnBlack)
         snprintf(path, sizeof path, "Digits\\digit_%s.JPG", name);
         char* data = nullptr;
         unsigned size = 0;
-        ASSERT_EQ(ArchiveExtractFile(&data, &size, path, &archive, "RW K8L NB"), 1) << path;
+        ASSERT_EQ(ArchiveExtractFile(&data, &size, path, &archive, kClockArchivePassword), 1) << path;
         d3dx::Image image;
         const bool decoded = d3dx::ReadJpeg(data, size, &image);
         free(data);

@@ -11,6 +11,7 @@
 #include "FailingDevice.h"
 #include "TestDevice.h"
 #include "archive/Archive.h"
+#include "archive/ArchivePasswords.h"
 #include "render/BufferPool.h"
 #include "render/TextureManager.h"
 #include "resources/ResourceIds.h"
@@ -37,7 +38,7 @@ std::vector<char> Member(const char* name) {
     char* data = nullptr;
     unsigned size = 0;
     const std::string path = std::string(kFolder) + name;
-    if (!ArchiveExtractFile(&data, &size, path.c_str(), &archive, "Vw")) return {};
+    if (!ArchiveExtractFile(&data, &size, path.c_str(), &archive, kMediaArchivePassword)) return {};
     std::vector<char> bytes(data, data + size);
     std::free(data);
     return bytes;
