@@ -31,6 +31,18 @@ constexpr int kMaxMapInstances = 200;
 constexpr int kMapNameLength = 100;         // names up to 99 characters and the terminator
 constexpr int kMapInstanceRecordBytes = 141;
 extern const char kMapMeshFolder[];         // "Meshes\"
+constexpr float kMapFogCeiling = 150.0f;    // an instance's own fog fades out up to this depth
+constexpr float kSceneFogStart = 20.0f;     // the scene's fog, put back after an instance's own
+constexpr float kSceneFogEnd = 150.0f;
+constexpr D3DCOLOR kSceneFogColour = 0xFF0F88C8;
+
+// The fog states an instance's own fog sets before it is drawn; set false: none.
+struct MapFogStates {
+    bool set;
+    float start;
+    float end;
+    D3DCOLOR colour;
+};
 
 struct MapModel {
     Model model;
@@ -102,6 +114,13 @@ public:
     // The decisions of Render for one instance, given the view matrix.
     bool InstanceVisible(const MapInstance& instance) const;
     bool WithinDrawDistance(const MapInstance& instance, const D3DXMATRIX& view) const;
+    // The instance's own fog at its view depth (platform-free).
+    static MapFogStates InstanceFog(const MapInstance& instance, const D3DXMATRIX& view);
+    // Whether the instance moves along its track now: playback on and a usable track.
+    bool RidesTrack(const MapInstance& instance) const;
+    // Sizes, places, orients and times the instance's model for its draw (Render's steps 2,
+    // 5, 6 and 7 but the draw); NULL when modelIndex names no model.
+    Model* PrepareInstance(MapInstance& instance);
 
     // ---- Device side (SceneMapDevice.cpp, Windows) ---------------------------------------
     // From block (size bytes, stays the caller's) or, when block is NULL, from the file.
@@ -109,6 +128,9 @@ public:
     void LoadText(void* ignored, const char* path);
     void Render(IDirect3DDevice8* device, int ignored);
     void DrawBillboard(IDirect3DDevice8* device, float x, float y, float z, float size, float alpha);
+    // The editor view's extras for one instance after its draw; Render calls it only while
+    // showAll is set (SceneMapEditorDevice.cpp).
+    void DrawEditorView(IDirect3DDevice8* device, int instance);
 
     // ---- Map editor (SceneMapEditor.cpp) -------------------------------------------------
     void AddInstance(float x, float y, float z, float heading, float pitch);
