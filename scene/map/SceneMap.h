@@ -118,9 +118,11 @@ public:
     static MapFogStates InstanceFog(const MapInstance& instance, const D3DXMATRIX& view);
     // Whether the instance moves along its track now: playback on and a usable track.
     bool RidesTrack(const MapInstance& instance) const;
-    // Sizes, places, orients and times the instance's model for its draw (Render's steps 2,
-    // 5, 6 and 7 but the draw); NULL when modelIndex names no model.
-    Model* PrepareInstance(MapInstance& instance);
+    // Fits the instance's model to its size and sets its radius; NULL when modelIndex names
+    // no model (nothing is then drawn).
+    Model* FitInstanceModel(MapInstance& instance);
+    // Places, orients and times the fitted model for the instance's draw.
+    void PlaceInstanceModel(const MapInstance& instance, Model& model) const;
 
     // ---- Device side (SceneMapDevice.cpp, Windows) ---------------------------------------
     // From block (size bytes, stays the caller's) or, when block is NULL, from the file.
@@ -128,6 +130,11 @@ public:
     void LoadText(void* ignored, const char* path);
     void Render(IDirect3DDevice8* device, int ignored);
     void DrawBillboard(IDirect3DDevice8* device, float x, float y, float z, float size, float alpha);
+    // The editor view around one instance's draw in Render, when showAll is set
+    // (SceneMapEditorDevice.cpp): before it the selection's highlight and axes, after it
+    // their reset and the path of the instance's track.
+    void BeginEditorView(IDirect3DDevice8* device, int instance);
+    void EndEditorView(IDirect3DDevice8* device, int instance);
     // The editor view's extras for one instance after its draw; Render calls it only while
     // showAll is set (SceneMapEditorDevice.cpp).
     void DrawEditorView(IDirect3DDevice8* device, int instance);
@@ -150,6 +157,10 @@ public:
     void SelectNext();
     void SelectPrevious();
     void PickInstance(IDirect3DDevice8* device, float mouseX, float mouseY);
+    // PickInstance's rule: the last instance whose square of its radius around its map
+    // position holds (x, y), in pixels of a viewport of the given half sizes; -1 when none.
+    int PickInstanceIndex(const D3DMATRIX& worldViewProjection, float halfWidth, float halfHeight, float x,
+                          float y) const;
     void NextModel();
     void PreviousModel();
     void ClearAnimation();

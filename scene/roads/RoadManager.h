@@ -31,6 +31,7 @@ constexpr int kMaxRoadPoints = 150;
 constexpr int kRoadSamplesPerSegment = 25;
 constexpr int kRoadOutlineVerticesPerSegment = 58;
 extern const char kRoadTextureFolder[]; // "Texture/"
+extern const char kRoadTextPath[];       // "Data//Road.txt", the text form of ExportText and ImportText
 
 // The DirectInput record forms the editor's input takes.
 struct EditorMouseState {
@@ -71,6 +72,10 @@ struct Road {
 // Sizes of one road's buffers, given its segment count.
 inline int RibbonBufferVertices(int segmentCount) { return kRoadSamplesPerSegment * 6 * segmentCount; }
 inline int RibbonPairCount(int segmentCount) { return segmentCount * (kRoadSamplesPerSegment - 1) + 1; }
+// Whole segments of a road of pointCount points; points past the record's 150 are not read.
+inline int WholeSegmentCount(int pointCount) {
+    return ((pointCount < kMaxRoadPoints ? pointCount : kMaxRoadPoints) - 1) / 3;
+}
 
 class RoadManager {
 public:
@@ -117,6 +122,13 @@ public:
     void MoveSelectedPoint(float dx, float dy, float dz);
     void ChangeWidth(float delta);
     void ChangeTextureLength(float delta);
+    // OnMouse without its pick: point motion, width and texture length from the mouse.
+    void ApplyMouseMotion(const EditorMouseState& mouse);
+    // The last point of the selected road (not a loop's closing point) whose square of 2
+    // units around its built position holds the cursor (viewport fractions), -1 when none.
+    int PickPoint(const D3DMATRIX& worldViewProjection, float cursorX, float cursorY) const;
+    // The editor overlay of the selected road (RoadEditorDevice.cpp, Windows).
+    void DrawEditorOverlay(IDirect3DDevice8* device);
 
     // ---- Fields, in this order ---------------------------------------------------------
     uint8_t editMode;
