@@ -130,13 +130,10 @@ public:
     void LoadText(void* ignored, const char* path);
     void Render(IDirect3DDevice8* device, int ignored);
     void DrawBillboard(IDirect3DDevice8* device, float x, float y, float z, float size, float alpha);
-    // The editor view around one instance's draw in Render, when showAll is set
-    // (SceneMapEditorDevice.cpp): before it the selection's highlight and axes, after it
-    // their reset and the path of the instance's track.
+    // The editor view around one instance's draw; Render calls both only while showAll is
+    // set (SceneMapEditorDevice.cpp). Before the draw: the selection's highlight and axes
+    // marker. After it: their reset and the path of the instance's track.
     void BeginEditorView(IDirect3DDevice8* device, int instance);
-    void EndEditorView(IDirect3DDevice8* device, int instance);
-    // The editor view's extras for one instance after its draw; Render calls it only while
-    // showAll is set (SceneMapEditorDevice.cpp).
     void DrawEditorView(IDirect3DDevice8* device, int instance);
 
     // ---- Map editor (SceneMapEditor.cpp) -------------------------------------------------
