@@ -16,6 +16,8 @@
 struct IDirect3DDevice8;
 
 constexpr int kMaxParticles = 800;
+// A slot count kept within the pool: 0 to 800.
+int ParticleSlotLimit(int maxCount);
 
 struct Particle {
     D3DXVECTOR3 position;

@@ -20,6 +20,10 @@ struct SkyTextures {
     TextureRef down, up, front, left, right, back;
 };
 
+// Face 0 to 5 in buffer and list order: front, back, left, right, up, down.
+constexpr int kSkyFaceCount = 6;
+TextureRef& SkyFace(SkyTextures& sky, int face);
+
 class SkyBox {
 public:
     SkyBox();
