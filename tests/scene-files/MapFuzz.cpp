@@ -1,0 +1,45 @@
+// libFuzzer target: any bytes as "Data/Map.emp", read against two tracks. The reader must
+// stay in bounds and either refuse the bytes or load names, models and tracks that exist,
+// written back to bytes it reads the same way.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "scene/map/SceneMap.h"
+#include "scene/tracks/CamTracks.h"
+
+namespace {
+
+CamTracks* TwoTracks() {
+    CamTracks* tracks = new CamTracks();
+    tracks->trackCount = 2;
+    tracks->tracks[0].keyCount = 7;
+    tracks->tracks[1].keyCount = 1;
+    return tracks;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static CamTracks* tracks = TwoTracks();
+    static SceneMap* map = new SceneMap();
+    map->camTracks = tracks;
+    if (map->ParseFile(data, size) != 0) return 0;
+    if (map->modelCount < 0 || map->modelCount > kMaxMapModels) std::abort();
+    if (map->instanceCount < 0 || map->instanceCount > kMaxMapInstances) std::abort();
+    for (int m = 0; m < map->modelCount; ++m)
+        if (!std::memchr(map->models[m].meshName, 0, kMapNameLength) ||
+            !std::memchr(map->models[m].animName, 0, kMapNameLength))
+            std::abort();
+    for (int i = 0; i < map->instanceCount; ++i) {
+        const MapInstance& in = map->instances[i];
+        if (in.modelIndex < 0 || in.modelIndex >= map->modelCount) std::abort();
+        if (in.track < -1 || in.track >= tracks->trackCount) std::abort();
+        if (in.track == 0 && (in.startSegment < 0 || in.startSegment > 1)) std::abort();
+        if (in.track == 1 && in.startSegment != 0) std::abort();
+    }
+    const std::vector<uint8_t> written = map->Serialize();
+    if (map->ParseFile(written.data(), written.size()) != 0 || map->Serialize() != written) std::abort();
+    return 0;
+}
