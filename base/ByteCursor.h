@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 struct ByteCursor {
     const uint8_t* data = nullptr;
@@ -43,6 +44,13 @@ struct ByteCursor {
     uint32_t ReadLittleEndian32() {
         uint32_t low = ReadLittleEndian16();
         return low | (static_cast<uint32_t>(ReadLittleEndian16()) << 16);
+    }
+    // An IEEE single-precision float stored little-endian.
+    float ReadLittleEndianFloat() {
+        const uint32_t bits = ReadLittleEndian32();
+        float value;
+        std::memcpy(&value, &bits, sizeof(value));
+        return value;
     }
     // A pointer to the next count bytes, or NULL (and failure) when fewer remain.
     const uint8_t* Take(size_t count) {

@@ -21,6 +21,7 @@ constexpr uint32_t kMaxModelMaterials = 65535;
 constexpr uint32_t kMaxGroupCoordinateSets = 8; // far above the two sets a vertex can use
 constexpr uint16_t kEmdVersion = 0x0300;
 constexpr int kAxesVertexCount = 12;
+constexpr uint16_t kEsaVersion = 0x0300;
 extern const char kModelTextureFolder[];        // "Texture\"
 
 struct BoneInfluence {
@@ -186,6 +187,39 @@ public:
     bool ObjectInView(int objectIndex) const;
     void Reset();
     void Release();
+
+    // Reads one .esa animation (a track per bone of the mesh) and appends it: from the block
+    // (size bytes, owned by the call and released with free() before it returns, whatever the
+    // outcome) or, with a NULL block, from the file at path. 0, or E_FAIL for a missing file,
+    // a wrong header or a truncated file; a failed load appends nothing.
+    HRESULT LoadAnimation(const char* path, void* buffer, size_t size);
+    // Platform-free half of LoadAnimation: parses the .esa bytes and appends the animation,
+    // resetting animTime to 0. False leaves the model as it was.
+    bool ReadAnimation(const void* data, size_t size);
+    // Times are milliseconds; both wrap the time into the current animation and mark the
+    // skin dirty on a model with bones and animations.
+    void SetAnimTime(float t);
+    void AdvanceAnimTime(float dt);
+    float GetAnimLength() const;
+    float GetAnimKeyStep() const;
+    void SelectAnimation(int i);
+    float GetAnimLengthAt(int i) const;
+    float GetAnimKeyStepAt(int i) const;
+    // Samples every bone at animTime and rewrites every object's vertex buffer from the bone
+    // influences; clears skinDirty. Windows only (it locks the buffers).
+    void UpdateSkin();
+    // Platform-free halves of UpdateSkin: each bone's transform at animTime, then one object's
+    // skinned ModelVertex records written over its buffer contents (outputVertexCount records).
+    void SampleBones();
+    void SkinObject(ModelObject& object, ModelVertex* out);
+
+    // Hooks of the map editor; they do nothing.
+    void VisitObjects();
+    void EmptyHook();
+    void EmptyHookWithArg(int argument);
+    void SpareHook();
+    void SpareHookOther();
+    void SpareHookWithArg(int argument);
 
     int objectCount;
     std::vector<ModelObject> objects;

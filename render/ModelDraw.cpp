@@ -108,6 +108,9 @@ void Model::Render(IDirect3DDevice8* device) {
             const ModelObject& object = objects[i];
             if (object.vertices.empty() || object.outputVertexCount == 0) continue;
             if (!ObjectInView(i)) continue;
+            // Rewrites every object's buffer and clears the flag: once per call, at the
+            // first object that is drawn.
+            if (skinDirty == 1) UpdateSkin();
             DrawObject(*this, state, object, pass);
         }
         EndPass(*this, device, pass);

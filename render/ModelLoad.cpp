@@ -8,33 +8,11 @@
 #include "archive/ArchivePasswords.h"
 #include "render/BufferPool.h"
 #include "render/Model.h"
+#include "render/ModelFile.h"
 #include "render/TextureManager.h"
 #include "resources/ResourceIds.h"
 
 namespace {
-
-// The whole file in a new block, or NULL with the one line on the error stream (also for
-// a NULL path).
-void* ReadWholeFile(const char* path, size_t* size) {
-    FILE* file = path ? std::fopen(path, "rb") : nullptr;
-    if (!file) {
-        std::fputs("Couldn't open the model file.\n", stderr);
-        return nullptr;
-    }
-    void* block = nullptr;
-    long length = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
-    if (length >= 0 && std::fseek(file, 0, SEEK_SET) == 0) {
-        block = std::malloc(length > 0 ? static_cast<size_t>(length) : 1);
-        if (block && std::fread(block, 1, static_cast<size_t>(length), file) != static_cast<size_t>(length)) {
-            std::free(block);
-            block = nullptr;
-        }
-    }
-    std::fclose(file);
-    *size = block ? static_cast<size_t>(length) : 0;
-    return block;
-}
 
 bool BuildObjectBuffers(ModelObject& object) {
     if (object.outputVertexCount == 0) return true;
@@ -82,7 +60,7 @@ HRESULT Model::Load(const char* path, void* buffer, size_t size) {
     g_BufferPool.CreateVertexBuffer(&axesBuffer, kSceneVertexFvf, kAxesVertexCount);
 
     if (!buffer) {
-        buffer = ReadWholeFile(path, &size);
+        buffer = ReadModelFile(path, &size);
         if (!buffer) return E_FAIL;
     }
     const bool read = ReadMesh(buffer, size);

@@ -1,12 +1,14 @@
 // Models on a real Direct3D 8 device: a mesh loaded from .emd bytes is drawn where it
 // stands, a culled one draws nothing, alpha-named materials draw in the alpha pass with
-// its states, and a failed load draws nothing and leaves the states as they were.
+// its states, a failed load draws nothing and leaves the states as they were, and a
+// skinned mesh is drawn in the pose of its animation time.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 
 #include "EmdWriter.h"
+#include "EsaWriter.h"
 #include "TestDevice.h"
 #include "render/BufferPool.h"
 #include "render/Model.h"
@@ -319,6 +321,61 @@ TEST_F(ModelDrawTest, TriangleCountWrapsPast65535) {
     LoadAt(model, mesh, 0.0f, 0.0f);
     Draw(model);
     EXPECT_EQ(1, model.trianglesDrawn);
+}
+
+TEST_F(ModelDrawTest, SkinnedModelIsDrawnInThePoseOfItsTime) {
+    // A quad whose left edge follows bone 0 and whose right edge follows bone 1; the bones
+    // slide right together from key 0 to key 1.
+    emd::Mesh mesh;
+    mesh.bones = {{"left", -1}, {"right", 0}};
+    mesh.objects = {emd::Quad("quad", -0.25f, -0.25f, 0.25f, 0.25f, 0.0f, -1)};
+    for (int i = 0; i < 4; ++i) {
+        emd::Vertex& v = mesh.objects[0].vertices[i];
+        const uint32_t bone = i < 2 ? 0 : 1;
+        v.influences = {{bone, 1.0f, {0.0f, v.position[1], 0.0f}}};
+        v.normals[0].influences = {{bone, 1.0f, {0.0f, 0.0f, -1.0f}}};
+    }
+    esa::Animation animation;
+    animation.length = 100;
+    animation.keyStep = 100;
+    esa::Track left, right;
+    left.positions = {{0, {-0.75f, 0, 0}}, {100, {0.25f, 0, 0}}};
+    right.positions = {{0, {-0.25f, 0, 0}}, {100, {0.75f, 0, 0}}};
+    left.rotations = right.rotations = {{0, {0, 0, 0, 1}}, {100, {0, 0, 0, 1}}};
+    animation.tracks = {left, right};
+
+    Model model;
+    LoadAt(model, mesh, 0.0f, 0.0f);
+    model.frustumCulling = 0; // the box is the load-time pose's
+    const std::vector<uint8_t> bytes = esa::Write(animation);
+    void* block = std::malloc(bytes.size());
+    std::memcpy(block, bytes.data(), bytes.size());
+    ASSERT_EQ(S_OK, model.LoadAnimation("", block, bytes.size()));
+    EXPECT_EQ(100.0f, model.GetAnimLength());
+
+    // Before any time is set the load-time pose stands in the middle.
+    Draw(model);
+    EXPECT_EQ(kWhite, display.ReadPixel(32, 32));
+    EXPECT_EQ(kBlack, display.ReadPixel(16, 32));
+
+    struct Pose {
+        float time;
+        UINT inside, outside; // pixel columns on the middle row
+    };
+    const Pose poses[] = {{0.0f, 16, 32}, {100.0f, 48, 32}, {50.0f, 32, 16}};
+    for (const Pose& pose : poses) {
+        model.SetAnimTime(pose.time);
+        EXPECT_EQ(1, model.skinDirty);
+        Draw(model);
+        EXPECT_EQ(0, model.skinDirty) << pose.time;
+        EXPECT_EQ(kWhite, display.ReadPixel(pose.inside, 32)) << pose.time;
+        EXPECT_EQ(kBlack, display.ReadPixel(pose.outside, 32)) << pose.time;
+        EXPECT_EQ(kBlack, display.ReadPixel(pose.inside, 12)) << pose.time; // the height is kept
+    }
+    // Drawn again without a new time, the buffers keep the last pose.
+    Draw(model);
+    EXPECT_EQ(kWhite, display.ReadPixel(32, 32));
+    EXPECT_EQ(kBlack, display.ReadPixel(16, 32));
 }
 
 } // namespace
