@@ -94,17 +94,22 @@ void SoundSys::Init(void* window) {
     g_BassEntryPoints.BASS_Apply3D();
 }
 
+SoundSys::~SoundSys() { Shutdown(); }
+
 void SoundSys::Shutdown() {
-    if (!initialised) return;
-    SetMasterVolume(savedSystemVolume);
-    for (const SampleRecord& sample : g_SoundSamples) {
-        g_BassEntryPoints.BASS_SampleStop(sample.handle);
-        g_BassEntryPoints.BASS_SampleFree(sample.handle);
+    if (initialised) {
+        SetMasterVolume(savedSystemVolume);
+        for (const SampleRecord& sample : g_SoundSamples) {
+            g_BassEntryPoints.BASS_SampleStop(sample.handle);
+            g_BassEntryPoints.BASS_SampleFree(sample.handle);
+        }
+        for (const StreamRecord& stream : g_SoundStreams) g_BassEntryPoints.BASS_StreamFree(stream.handle);
+        g_BassEntryPoints.BASS_Stop();
+        g_BassEntryPoints.BASS_Free();
     }
-    for (const StreamRecord& stream : g_SoundStreams) g_BassEntryPoints.BASS_StreamFree(stream.handle);
-    g_BassEntryPoints.BASS_Stop();
-    g_BassEntryPoints.BASS_Free();
-    UnloadBassLibrary();
+    // Also after a failed BASS_Init (no audio device) the library and its temporary copy
+    // are still there: they go too, or every run would leave a copy behind.
+    if (LibraryBound()) UnloadBassLibrary();
     initialised = 0;
 }
 

@@ -19,12 +19,17 @@ public:
     uint8_t sampleVolume;
 
     SoundSys();
+    // Shuts down: the ways out that never reach Close (the test window's close box, WM_QUIT)
+    // still free the device and delete the library's temporary file.
+    ~SoundSys();
+    SoundSys(const SoundSys&) = delete;
+    SoundSys& operator=(const SoundSys&) = delete;
 
     // Loads the library and opens the default device; without a usable library or device
     // the wrapper stays uninitialised and the system runs silent.
     void Init(void* window);
-    // Restores the output volume, frees every sample and stream, closes the device and
-    // unloads the library; only when initialised.
+    // When initialised: restores the output volume, frees every sample and stream and closes
+    // the device. Then unloads the library whenever it is loaded, also after a failed Init.
     void Shutdown();
 
     // Volumes 0 to 100 (larger values are clamped); only when initialised.

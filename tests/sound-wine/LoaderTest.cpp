@@ -173,7 +173,7 @@ TEST(BassLoader, WrittenFileIsHeldAgainstWritersUntilLoaded) {
     DeleteFileA(path.c_str());
 }
 
-TEST(SoundSysWithoutDevice, RunsSilentAndTheLibraryStaysUntilTheProcessEnds) {
+TEST(SoundSysWithoutDevice, RunsSilentAndShutdownDeletesTheLibrary) {
     SoundSys sound;
     sound.masterVolume = 40;
     sound.Init(NULL);
@@ -199,10 +199,9 @@ TEST(SoundSysWithoutDevice, RunsSilentAndTheLibraryStaysUntilTheProcessEnds) {
     EXPECT_STREQ(g_SoundStreams[0].name, "Stream");
     sound.PlayStream(stream, 1);
 
-    sound.Shutdown(); // not initialised: does nothing
-    EXPECT_NE(g_BassModule, (HMODULE)NULL);
-    EXPECT_TRUE(FileExists(path));
-    UnloadBassLibrary(); // what the end of the process leaves behind, removed by the test
+    // No device was opened, but the library and its temporary copy go all the same.
+    sound.Shutdown();
+    EXPECT_EQ(g_BassModule, (HMODULE)NULL);
     EXPECT_FALSE(FileExists(path));
 }
 

@@ -112,9 +112,8 @@ TEST_F(SoundSysTest, FailedInitWithout3DLeavesTheWrapperSilentForTheRun) {
                                 "BASS_Set3DFactors(-1,1,-1)", "BASS_Apply3D"};
         EXPECT_EQ(g_FakeBass.TakeCalls(), expected);
 
-        // The setters and Shutdown do nothing; the library stays loaded.
+        // The setters do nothing; the library stays loaded.
         sound.SetStreamVolume(70);
-        sound.Shutdown();
         EXPECT_TRUE(g_FakeBass.TakeCalls().empty());
         EXPECT_EQ(g_FakeBass.unloads, 0);
         EXPECT_EQ(sound.streamVolume, 100);
@@ -128,6 +127,29 @@ TEST_F(SoundSysTest, FailedInitWithout3DLeavesTheWrapperSilentForTheRun) {
         EXPECT_EQ(g_SoundStreams[0].loaded, 0);
         sound.PlayStream(music, 1);
         EXPECT_TRUE(g_FakeBass.TakeCalls().empty());
+
+        // Shutdown closes no device, but the library (and its temporary file) goes, once.
+        sound.Shutdown();
+        sound.Shutdown();
+        EXPECT_TRUE(g_FakeBass.TakeCalls().empty());
+        EXPECT_EQ(g_FakeBass.unloads, 1);
+    }
+}
+
+// The ways out that never reach Close end the process with the object still up.
+TEST_F(SoundSysTest, DestructionShutsDownAndUnloads) {
+    for (int initResult : {1, 0}) {
+        SCOPED_TRACE(initResult);
+        g_FakeBass.Reset();
+        g_FakeBass.initResult = initResult;
+        {
+            SoundSys sound;
+            sound.Init(kWindow);
+            g_FakeBass.TakeCalls();
+        }
+        const Calls closed = {"BASS_SetVolume(100)", "BASS_Stop", "BASS_Free"};
+        EXPECT_EQ(g_FakeBass.TakeCalls(), initResult ? closed : Calls{});
+        EXPECT_EQ(g_FakeBass.unloads, 1);
     }
 }
 
