@@ -106,20 +106,20 @@ void UnpackInit(bool solid) {
 }
 
 // Reads a table header at the state's read point; 0 when it is malformed or runs past the
-// packed data.
+// packed data, and then the tables, the mode and the old lengths are left as they were.
 int UnpackReadTables() {
-  BitInput& in = s.bits;
-  if (in.bytePos > kRefillBeforeTables) UnpackFillBitBuffer(0);
+  if (s.bits.bytePos > kRefillBeforeTables) UnpackFillBitBuffer(0);
+  BitInput in = s.bits;
   const uint32_t header = PeekBits16(in);
-  s.audioMode = (header & 0x8000) != 0;
-  if (!(header & 0x4000)) std::memset(s.oldLengths, 0, sizeof s.oldLengths);
+  const int audioMode = (header & 0x8000) != 0;
+  const bool addToOld = (header & 0x4000) != 0;
   ConsumeBits(in, 2);
+  int channels = s.channels;
   unsigned tableSize = kTableSizeLz;
-  if (s.audioMode) {
-    s.channels = int((header >> 12) & 3) + 1;
-    if (s.currentChannel >= s.channels) s.currentChannel = 0;
+  if (audioMode) {
+    channels = int((header >> 12) & 3) + 1;
     ConsumeBits(in, 2);
-    tableSize = unsigned(s.channels) * kAudioSymbols;
+    tableSize = unsigned(channels) * kAudioSymbols;
   }
   unsigned char bitLengths[kBitLengthSymbols];
   for (unsigned i = 0; i < kBitLengthSymbols; i++) bitLengths[i] = uint8_t(ReadBits(in, 4));
@@ -129,10 +129,14 @@ int UnpackReadTables() {
   unsigned i = 0;
   while (i < tableSize) {
     if (InputOverrun(in)) return 0;
-    if (in.bytePos > kRefillInLengths) UnpackFillBitBuffer(0);
+    if (in.bytePos > kRefillInLengths) {
+      s.bits = in;
+      UnpackFillBitBuffer(0);
+      in = s.bits;
+    }
     const unsigned symbol = UnpackDecodeSymbol(in, s.bitLengthTable);
     if (symbol < 16) {
-      lengths[i] = uint8_t((symbol + s.oldLengths[i]) & 15);
+      lengths[i] = uint8_t((symbol + (addToOld ? s.oldLengths[i] : 0)) & 15);
       i++;
     } else if (symbol == 16) {
       if (i == 0) return 0;  // nothing before it to repeat
@@ -144,7 +148,12 @@ int UnpackReadTables() {
     }
   }
   if (InputOverrun(in)) return 0;
-  if (s.audioMode) {
+
+  s.bits = in;
+  s.audioMode = audioMode;
+  if (audioMode) {
+    s.channels = channels;
+    if (s.currentChannel >= s.channels) s.currentChannel = 0;
     for (int c = 0; c < s.channels; c++) {
       UnpackMakeDecodeTable(lengths + c * kAudioSymbols, &s.audioTables[c], kAudioSymbols);
     }
@@ -153,6 +162,7 @@ int UnpackReadTables() {
     UnpackMakeDecodeTable(lengths + kMainSymbols, &s.distanceTable, kDistanceSymbols);
     UnpackMakeDecodeTable(lengths + kMainSymbols + kDistanceSymbols, &s.repeatTable, kRepeatSymbols);
   }
+  if (!addToOld) std::memset(s.oldLengths, 0, sizeof s.oldLengths);
   std::memcpy(s.oldLengths, lengths, tableSize);
   return 1;
 }
@@ -269,15 +279,16 @@ inline int DecodeAudioSymbol(unsigned char* window, BitInput& in, uint32_t& writ
 }
 
 // A table header may close a member, so that a solid member after it starts with its tables.
-int UnpackCheckTableSwitch() {
-  BitInput& in = s.bits;
-  if (s.bytesInBuffer < in.bytePos + 5) return 1;
-  if (s.audioMode) {
-    if (UnpackDecodeSymbol(in, s.audioTables[s.currentChannel]) == kSymbolAudioSwitch) return UnpackReadTables();
-  } else if (UnpackDecodeSymbol(in, s.mainTable) == kSymbolTableSwitch) {
-    return UnpackReadTables();
-  }
-  return 1;
+// Bytes after the last symbol (an encrypted member's padding, say) may decode as a switch
+// that cannot be read: that is no switch, and the tables stay as they were.
+void UnpackCheckTableSwitch() {
+  BitInput in = s.bits;
+  if (s.bytesInBuffer < in.bytePos + 5) return;
+  const unsigned symbol = UnpackDecodeSymbol(in, s.audioMode ? s.audioTables[s.currentChannel] : s.mainTable);
+  const unsigned switchSymbol = s.audioMode ? kSymbolAudioSwitch : kSymbolTableSwitch;
+  if (symbol != switchSymbol || InputOverrun(in)) return;
+  s.bits = in;
+  UnpackReadTables();  // the read point is not used after the member
 }
 
 }  // namespace
@@ -312,7 +323,9 @@ int UnpackFile(unsigned char* window) {
   s.bits = in;
   s.writePos = write;
   g_Reader.unpackedLeft = left;
-  if (InputOverrun(s.bits) || !UnpackCheckTableSwitch() || InputOverrun(s.bits) || !UnpackFlush()) return 0;
+  if (InputOverrun(s.bits)) return 0;
+  UnpackCheckTableSwitch();
+  if (!UnpackFlush()) return 0;
   g_Reader.decoderPrimed = 1;
   return 1;
 }
