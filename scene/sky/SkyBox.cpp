@@ -1,7 +1,6 @@
 // The sky box's platform-free half: the box vertices and the two readers of sky lists.
 #include "scene/sky/SkyBox.h"
 
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "base/ByteCursor.h"
+#include "scene/files/TextTokens.h"
 
 SkyBox g_SkyBox;
 
@@ -104,24 +104,14 @@ void SkyBox::WriteBoxVertices(SceneVertex* out) {
 // Whitespace-separated: the sky count, then six names per sky. Refused whole (nothing
 // changed) when the count is outside 0 to 10 or a name is missing or too long.
 void SkyBox::LoadListText(const char* path) {
-    FILE* file = path ? std::fopen(path, "r") : nullptr;
-    if (!file) return;
+    TextTokenReader reader;
+    int32_t count = -1;
+    if (!reader.LoadFile(path) || !reader.ReadInt(count) || count < 0 || count > kMaxSkies) return;
     SkyTextures read[kMaxSkies];
-    int count = -1;
-    bool whole = std::fscanf(file, "%d", &count) == 1 && count >= 0 && count <= kMaxSkies;
-    for (int sky = 0; sky < count && whole; ++sky) {
-        for (int face = 0; face < kSkyFaceCount; ++face) {
-            char name[kTextureNameLength];
-            // A word that fills the field and goes on is longer than a name may be.
-            whole = std::fscanf(file, "%127s", name) == 1;
-            const int next = whole ? std::fgetc(file) : EOF;
-            whole = whole && (next == EOF || std::isspace(next));
-            if (!whole) break;
-            StoreName(&SkyFace(read[sky], face), name, std::strlen(name));
-        }
-    }
-    std::fclose(file);
-    if (whole) StoreSkies(*this, read, count);
+    for (int sky = 0; sky < count; ++sky)
+        for (int face = 0; face < kSkyFaceCount; ++face)
+            if (!reader.ReadWord(SkyFace(read[sky], face).name, kTextureNameLength)) return;
+    StoreSkies(*this, read, count);
 }
 
 // The packed form: an int32 sky count, then six NUL-terminated names per sky. Refused whole
