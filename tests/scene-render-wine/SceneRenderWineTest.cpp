@@ -81,6 +81,33 @@ void* Block(const emd::Mesh& mesh, size_t* size) {
     return block;
 }
 
+// A square of cells x cells quads from (-1, -1) to (1, 1) in the z = 0 plane: the water shader
+// maps the reflection per vertex, so the sheet needs vertices all over it.
+emd::Object Grid(const std::string& name, int cells) {
+    emd::Object object;
+    object.name = name;
+    for (int j = 0; j <= cells; ++j) {
+        for (int i = 0; i <= cells; ++i) {
+            const float x = -1.0f + 2.0f * i / cells, y = -1.0f + 2.0f * j / cells;
+            emd::Vertex v = {{x, y, 0.0f}, {}, {{{0.0f, 0.0f, -1.0f}, {}}}, {}};
+            v.sets.push_back({{{static_cast<float>(i) / cells, static_cast<float>(j) / cells}}});
+            object.vertices.push_back(v);
+        }
+    }
+    emd::Group group;
+    for (int j = 0; j < cells; ++j) {
+        for (int i = 0; i < cells; ++i) {
+            const uint32_t a = j * (cells + 1) + i, b = a + 1, c = a + cells + 1, d = c + 1;
+            group.positions.push_back({a, c, b});
+            group.positions.push_back({b, c, d});
+        }
+    }
+    group.normals.assign(group.positions.size(), {0, 0, 0});
+    group.sets = {std::vector<emd::Triple>(group.positions.size(), {0, 0, 0})};
+    object.groups.push_back(group);
+    return object;
+}
+
 TextureRef LoadMember(const char* name, const char* folder) {
     MemoryFile archive;
     LoadMediaData(&archive, IDR_MEDIA_ARCHIVE);
@@ -120,21 +147,27 @@ protected:
         DeviceSuite::SetUpTestSuite();
         IDirect3DDevice8* device = display.device;
         if (!device) return;
-        g_BufferPool.Init(device, display.window);
-        g_TextureManager.Init(display.d3d, device, display.backBufferFormat, display.window);
-        // The test device has no depth buffer of its own.
-        device->CreateDepthStencilSurface(TestDevice::kWidth, TestDevice::kHeight, kDepthFormat, D3DMULTISAMPLE_NONE,
-                                          &backBufferDepth);
-        IDirect3DSurface8* colour = nullptr;
-        device->GetRenderTarget(&colour);
-        device->SetRenderTarget(colour, backBufferDepth);
-        colour->Release();
-
-        g_ScreenFader.CreateDeviceObjects(device, display.backBufferFormat, kDepthFormat, kFaderTextureSize);
         D3DXCreateTexture(device, kReflectionTextureSize, kReflectionTextureSize, 1, D3DUSAGE_RENDERTARGET,
                           display.backBufferFormat, D3DPOOL_DEFAULT, &g_ReflectionTexture);
         device->CreateDepthStencilSurface(kReflectionTextureSize, kReflectionTextureSize, kDepthFormat,
                                           D3DMULTISAMPLE_NONE, &g_ReflectionDepth);
+        // The pool's screen quads span the viewport it was bound with. The saver's screens are at
+        // least 512 wide and high, so its darkening quad covers the reflection; the 64 x 64 test
+        // device binds the pool while the reflection is the target to get the same.
+        IDirect3DSurface8 *colour = nullptr, *level = nullptr;
+        device->GetRenderTarget(&colour);
+        if (g_ReflectionTexture && SUCCEEDED(g_ReflectionTexture->GetSurfaceLevel(0, &level))) {
+            device->SetRenderTarget(level, g_ReflectionDepth);
+            level->Release();
+        }
+        g_BufferPool.Init(device, display.window);
+        // The test device has no depth buffer of its own.
+        device->CreateDepthStencilSurface(TestDevice::kWidth, TestDevice::kHeight, kDepthFormat, D3DMULTISAMPLE_NONE,
+                                          &backBufferDepth);
+        device->SetRenderTarget(colour, backBufferDepth);
+        colour->Release();
+        g_TextureManager.Init(display.d3d, device, display.backBufferFormat, display.window);
+        g_ScreenFader.CreateDeviceObjects(device, display.backBufferFormat, kDepthFormat, kFaderTextureSize);
         g_CausticTextures[0] = LoadMember("frame_a.tga", "Texture/Water2/"); // yellow
         g_CausticTextures[1] = LoadMember("frame_b.tga", "Texture/Water2/"); // cyan
         g_WaterShader = AssembleWaterShader(device);
@@ -182,10 +215,10 @@ protected:
         g_SceneMap.instanceCount = 1;
     }
 
-    // A 40 x 40 sheet lying in the water plane ahead of the camera.
+    // A 40 x 40 sheet lying in the water plane, all of it ahead of the camera.
     static void LoadWater() {
         emd::Mesh mesh;
-        mesh.objects = {emd::Quad("water", -1.0f, -1.0f, 1.0f, 1.0f, 0.0f, -1)};
+        mesh.objects = {Grid("water", 32)};
         size_t size = 0;
         void* block = Block(mesh, &size);
         ASSERT_EQ(S_OK, g_WaterModel.Load("", block, size));
@@ -193,7 +226,7 @@ protected:
         g_WaterModel.FitHeight(40.0f);
         const D3DXMATRIX flat(1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1); // y onto z
         g_WaterModel.SetRotationMatrix(flat);
-        g_WaterModel.SetPosition(0.0f, kLevel, 20.0f);
+        g_WaterModel.SetPosition(0.0f, kLevel, 25.0f);
     }
 
     void SetUp() override {
