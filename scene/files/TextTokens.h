@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-// Larger than any text form within the capacities (50 full tracks come to about 2 MB).
+// Larger than any text form within the capacities (50 full tracks come to under 1 MB).
 constexpr size_t kMaxSceneTextBytes = 16u << 20;
 
 class TextTokenReader {
