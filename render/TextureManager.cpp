@@ -7,6 +7,7 @@
 #include "archive/Archive.h"
 #include "archive/ArchivePasswords.h"
 #include "d3dx/D3dxTexture.h"
+#include "render/TextureManagerNames.h"
 #include "resources/ResourceIds.h"
 
 TextureManager g_TextureManager;
@@ -26,26 +27,12 @@ void ShowWarningBox(HWND owner, const char* text, const char* caption) {
     SetCursor(nullptr);
 }
 
-bool FitsName(const char* text) { return std::strlen(text) < static_cast<size_t>(kTextureNameLength); }
-
-// Copies a name already known to fit, terminator included.
-void CopyName(char (&field)[kTextureNameLength], const char* text) {
-    std::memcpy(field, text, std::strlen(text) + 1);
-}
-
 // TGA and DDS names end in 'a' or 's': such images keep their alpha and are not compressed.
 bool IsAlphaName(const char* name) {
     const size_t length = std::strlen(name);
     if (length == 0) return false;
     const char last = name[length - 1];
     return last == 'a' || last == 'A' || last == 's' || last == 'S';
-}
-
-TextureRef MakeRef(const char* name, const char* folder) {
-    TextureRef ref;
-    CopyName(ref.name, name);
-    CopyName(ref.folder, folder);
-    return ref;
 }
 
 bool CheckTextureFormat(IDirect3D8* d3d, D3DFORMAT adapterFormat, D3DFORMAT format) {
@@ -104,8 +91,8 @@ int TextureManager::TakeEntry(const char* name, const char* folder) {
     if (count >= kMaxTextures) return -1;
     TextureEntry& entry = entries[count];
     entry.texture = nullptr;
-    CopyName(entry.name, name);
-    CopyName(entry.folder, folder);
+    CopyTextureName(entry.name, name);
+    CopyTextureName(entry.folder, folder);
     return count++;
 }
 
@@ -122,10 +109,20 @@ HRESULT TextureManager::CreateFromImage(TextureEntry& entry, const void* data, u
     return S_OK;
 }
 
+UINT TextureManager::RetrySide(int limit) const {
+    return static_cast<UINT>(maxTextureWidth < limit ? maxTextureWidth : limit);
+}
+
+void TextureManager::WarnNotLoaded(const char* name, HRESULT retryResult) {
+    char text[kTextureNameLength + 96];
+    BuildTextureWarningText(text, sizeof(text), name, retryResult);
+    warningHandler(owner, text, kWarningCaption);
+}
+
 TextureRef TextureManager::LoadFromMemory(const void* data, unsigned size, const char* name, const char* folder,
                                           bool reuse) {
-    if (!name || !folder || !FitsName(name) || !FitsName(folder)) return TextureRef();
-    TextureRef result = MakeRef(name, folder);
+    if (!name || !folder || !FitsTextureName(name) || !FitsTextureName(folder)) return TextureRef();
+    TextureRef result = MakeTextureRef(name, folder);
     if (!device || name[0] == '\0') return result;
     if (IsIflName(name)) return LoadIflFromMemory(data, size, name, folder, reuse);
 
@@ -142,15 +139,8 @@ TextureRef TextureManager::LoadFromMemory(const void* data, unsigned size, const
 
     const bool compress = dxtSupported && useCompression && !IsAlphaName(name);
     HRESULT outcome = CreateFromImage(entry, data, size, 0, compress ? dxtFormat : D3DFMT_UNKNOWN);
-    if (FAILED(outcome)) {
-        const int side = maxTextureWidth < kRetryTextureSide ? maxTextureWidth : kRetryTextureSide;
-        outcome = CreateFromImage(entry, data, size, static_cast<UINT>(side), fallbackFormat);
-    }
-    if (FAILED(outcome)) {
-        char text[kTextureNameLength + 96];
-        BuildTextureWarningText(text, sizeof(text), entry.name, outcome);
-        warningHandler(owner, text, kWarningCaption);
-    }
+    if (FAILED(outcome)) outcome = CreateFromImage(entry, data, size, RetrySide(kRetryTextureSide), fallbackFormat);
+    if (FAILED(outcome)) WarnNotLoaded(entry.name, outcome);
     entry.width = 0;
     entry.height = 0;
     entry.kind = kTextureFromImage;
@@ -159,7 +149,7 @@ TextureRef TextureManager::LoadFromMemory(const void* data, unsigned size, const
 }
 
 TextureRef TextureManager::LoadIflFrame(const IflLine& line, const char* folder) {
-    TextureRef frame = MakeRef(line.name, folder);
+    TextureRef frame = MakeTextureRef(line.name, folder);
     // A list naming a list would recurse into itself: such a frame stays empty.
     if (IsIflName(line.name)) return frame;
 
@@ -191,8 +181,8 @@ void TextureManager::ReadIflFrames(TextureEntry& entry, const void* data, unsign
 
 TextureRef TextureManager::LoadIflFromMemory(const void* data, unsigned size, const char* name, const char* folder,
                                              bool reuse) {
-    if (!name || !folder || !FitsName(name) || !FitsName(folder)) return TextureRef();
-    TextureRef result = MakeRef(name, folder);
+    if (!name || !folder || !FitsTextureName(name) || !FitsTextureName(folder)) return TextureRef();
+    TextureRef result = MakeTextureRef(name, folder);
     if (!device || name[0] == '\0') return result;
 
     int index = reuse ? FindEntry(name, folder) : -1;
@@ -207,8 +197,8 @@ TextureRef TextureManager::LoadIflFromMemory(const void* data, unsigned size, co
     // reference stays valid while they do.
     TextureEntry& entry = entries[index];
     entry.texture = nullptr;
-    CopyName(entry.name, name);
-    CopyName(entry.folder, folder);
+    CopyTextureName(entry.name, name);
+    CopyTextureName(entry.folder, folder);
     ReadIflFrames(entry, data, size, folder);
     entry.width = 0;
     entry.height = 0;

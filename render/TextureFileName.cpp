@@ -1,0 +1,10 @@
+#include "render/TextureFileName.h"
+
+#include <cstring>
+
+bool IsPlainTextureName(const char* name) {
+    if (!name || !*name) return false;
+    // A '/' or '\\' anywhere covers a leading slash and any folder part; ':' covers drives.
+    if (std::strpbrk(name, "/\\:")) return false;
+    return name[std::strspn(name, ".")] != '\0';
+}
