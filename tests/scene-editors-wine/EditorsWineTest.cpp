@@ -1,0 +1,143 @@
+// The editors' drawing on a real device: a track built and bent by the editor operations
+// draws its curve in white and its handles in yellow; the billboard ring draws its quads
+// with their frame's texture.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "TestDevice.h"
+#include "render/BufferPool.h"
+#include "render/RenderMath.h"
+#include "render/TextureManager.h"
+#include "scene/SceneRandom.h"
+#include "scene/billboard/BillboardRing.h"
+#include "scene/tracks/CamTracks.h"
+
+namespace {
+
+constexpr DWORD kWhite = 0xFFFFFF, kYellow = 0xFFFF00, kRed = 0xFF0000;
+
+void IgnoreWarning(HWND, const char*, const char*) {}
+
+// A 2 x 2 opaque red 32-bit TGA.
+std::vector<uint8_t> RedTga() {
+    std::vector<uint8_t> tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 32, 8};
+    for (int i = 0; i < 4; ++i) tga.insert(tga.end(), {0x00, 0x00, 0xFF, 0xFF});
+    return tga;
+}
+
+class EditorsDrawTest : public DeviceSuite {
+protected:
+    static IDirect3DSurface8* depth;
+
+    static void SetUpTestSuite() {
+        DeviceSuite::SetUpTestSuite();
+        IDirect3DDevice8* device = display.device;
+        if (!device) return;
+        g_BufferPool.Init(device, display.window);
+        g_TextureManager.Init(display.d3d, device, display.backBufferFormat, display.window);
+        g_TextureManager.SetWarningHandler(IgnoreWarning);
+        // The test device has no depth buffer of its own; the path is drawn with depth on.
+        IDirect3DSurface8* colour = nullptr;
+        device->GetRenderTarget(&colour);
+        device->CreateDepthStencilSurface(TestDevice::kWidth, TestDevice::kHeight, D3DFMT_D16, D3DMULTISAMPLE_NONE,
+                                          &depth);
+        device->SetRenderTarget(colour, depth);
+        colour->Release();
+    }
+
+    static void TearDownTestSuite() {
+        if (depth) depth->Release();
+        depth = nullptr;
+        g_TextureManager.ReleaseAll();
+        DeviceSuite::TearDownTestSuite();
+    }
+
+    void BeginFrame() {
+        display.BeginFrame();
+        display.device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    }
+
+    // The nearest pixel of the colour within two pixels of (x, y); 0 when none.
+    bool ColourNear(int x, int y, DWORD colour) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (display.ReadPixel(x + dx, y + dy) == colour) return true;
+        return false;
+    }
+};
+
+IDirect3DSurface8* EditorsDrawTest::depth = nullptr;
+
+TEST_F(EditorsDrawTest, AnEditedTrackDrawsItsCurveAndHandles) {
+    auto tracks = std::make_unique<CamTracks>();
+    IDirect3DDevice8* device = display.device;
+    // World x and y in [-20, 20] fill the 64 x 64 target; depth 10 lies at 0.1.
+    D3DXMATRIX identity, projection;
+    D3DXMatrixIdentity(&identity);
+    D3DXMatrixIdentity(&projection);
+    projection._11 = projection._22 = 0.05f;
+    projection._33 = 0.01f;
+    device->SetTransform(D3DTS_WORLD, &identity);
+    device->SetTransform(D3DTS_VIEW, &identity);
+    device->SetTransform(D3DTS_PROJECTION, &projection);
+
+    tracks->AddTrack(device, -14.0f, -5.0f, 10.0f);
+    tracks->InsertKey(device, 14.0f, -5.0f, 10.0f); // control keys 7 from each end, on the line
+    tracks->tracks[0].selectedKey = 1;
+    tracks->MoveSelectedKey(device, 0.0f, 10.0f, 0.0f); // the first handle up to (-7, 5)
+    ASSERT_EQ(4, tracks->tracks[0].keyCount);
+    ASSERT_EQ(1, tracks->tracks[0].segmentCount);
+
+    BeginFrame();
+    tracks->DrawPath(device);
+    display.EndFrame();
+    // The curve's middle B(0.5) = (0, -1.25); the first handle's middle (-10.5, 0).
+    EXPECT_TRUE(ColourNear(32, 34, kWhite));
+    EXPECT_TRUE(ColourNear(15, 32, kYellow));
+    EXPECT_EQ(0u, display.ReadPixel(32, 8)); // nothing above the curve
+    device->Present(nullptr, nullptr, nullptr, nullptr);
+}
+
+TEST_F(EditorsDrawTest, TheRingDrawsItsQuadsWithTheFramesTexture) {
+    IDirect3DDevice8* device = display.device;
+    const std::vector<uint8_t> tga = RedTga();
+    const TextureRef red = g_TextureManager.LoadFromMemory(tga.data(), static_cast<unsigned>(tga.size()), "ring.tga",
+                                                           "Texture/", false);
+    ASSERT_NE(-1, red.index);
+    auto ring = std::make_unique<BillboardRing>();
+    for (TextureRef& frame : ring->frames) frame = red;
+    ring->Init(device);
+    SeedSceneRandom(3);
+    ring->Scatter();
+
+    // From the origin at the quad's height, a narrow view straight at billboard 0's centre.
+    const SceneVertex* quad = ring->quads[0];
+    const D3DXVECTOR3 centre((quad[0].x + quad[2].x) * 0.5f, (quad[0].y + quad[1].y) * 0.5f,
+                             (quad[0].z + quad[2].z) * 0.5f);
+    const D3DXVECTOR3 eye(0.0f, centre.y, 0.0f), up(0.0f, 1.0f, 0.0f);
+    D3DXMATRIX view, projection, identity;
+    BuildLookAtMatrix(&view, &eye, &centre, &up);
+    D3DXMatrixIdentity(&identity);
+    D3DXMatrixIdentity(&projection);
+    projection._11 = projection._22 = 60.0f; // about 1.9 degrees across
+    projection._33 = 5000.0f / (5000.0f - 1.0f); // depth from 1 to 5000
+    projection._34 = 1.0f;
+    projection._43 = -projection._33;
+    projection._44 = 0.0f;
+    device->SetTransform(D3DTS_WORLD, &identity);
+    device->SetTransform(D3DTS_VIEW, &view);
+    device->SetTransform(D3DTS_PROJECTION, &projection);
+
+    display.BeginFrame();
+    ring->Render(device, 1.0f);
+    display.EndFrame();
+    EXPECT_EQ(kRed, display.ReadPixel(32, 32));
+    // The quad is twice as wide as high: above and below its band the view stays black.
+    EXPECT_EQ(0u, display.ReadPixel(32, 2));
+    device->Present(nullptr, nullptr, nullptr, nullptr);
+}
+
+}  // namespace
