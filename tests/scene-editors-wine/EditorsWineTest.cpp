@@ -1,10 +1,12 @@
 // The editors' drawing on a real device: a track built and bent by the editor operations
 // draws its curve in white and its handles in yellow; the billboard ring draws its quads
-// with their frame's texture.
+// with their frame's texture; the road text import loads its textures from disk.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "TestDevice.h"
@@ -13,6 +15,7 @@
 #include "render/TextureManager.h"
 #include "scene/SceneRandom.h"
 #include "scene/billboard/BillboardRing.h"
+#include "scene/roads/RoadManager.h"
 #include "scene/tracks/CamTracks.h"
 
 namespace {
@@ -138,6 +141,50 @@ TEST_F(EditorsDrawTest, TheRingDrawsItsQuadsWithTheFramesTexture) {
     // The quad is twice as wide as high: above and below its band the view stays black.
     EXPECT_EQ(0u, display.ReadPixel(32, 2));
     device->Present(nullptr, nullptr, nullptr, nullptr);
+}
+
+void WriteFile(const char* path, const void* bytes, size_t size) {
+    FILE* file = std::fopen(path, "wb");
+    ASSERT_NE(nullptr, file) << path;
+    std::fwrite(bytes, 1, size, file);
+    std::fclose(file);
+}
+
+// One open road of four points; widths in the file are 3.
+std::string RoadText(const char* textureName) {
+    return std::string("1\n4\n") + textureName + "\n50\n0\n0 0 0 3\n10 0 0 3\n20 0 0 3\n30 0 0 3\n";
+}
+
+TEST_F(EditorsDrawTest, TheRoadTextImportLoadsTexturesFromDiskAndRefusesFolderNames) {
+    CreateDirectoryA("Data", nullptr);
+    CreateDirectoryA("Texture", nullptr);
+    const std::vector<uint8_t> tga = RedTga();
+    WriteFile("Texture/road_red.tga", tga.data(), tga.size());
+    auto roads = std::make_unique<RoadManager>();
+
+    std::string text = RoadText("road_red.tga");
+    WriteFile("Data/Road.txt", text.data(), text.size());
+    ASSERT_EQ(0, roads->ImportText());
+    ASSERT_EQ(1, roads->roadCount);
+    EXPECT_EQ(0, roads->selectedRoad);
+    EXPECT_EQ(2, roads->rebuildCount);
+    const Road& road = roads->roads[0];
+    ASSERT_NE(-1, road.texture.index);
+    EXPECT_TRUE(g_TextureManager.Entry(road.texture.index)->loaded);
+    EXPECT_STREQ("road_red.tga", road.texture.name);
+    for (int p = 0; p < road.pointCount; ++p) EXPECT_FLOAT_EQ(25.0f, road.points[p].width) << p;
+
+    // A name reaching out of the texture folder: the whole import is refused.
+    for (const char* name : {"../road_red.tga", "Texture/road_red.tga", "C:road_red.tga", "/road_red.tga"}) {
+        text = RoadText(name);
+        WriteFile("Data/Road.txt", text.data(), text.size());
+        EXPECT_NE(0, roads->ImportText()) << name;
+        EXPECT_STREQ("road_red.tga", roads->roads[0].texture.name);
+    }
+    DeleteFileA("Data/Road.txt");
+    DeleteFileA("Texture/road_red.tga");
+    RemoveDirectoryA("Data");
+    RemoveDirectoryA("Texture");
 }
 
 }  // namespace
