@@ -10,8 +10,10 @@
 //                       the per-instance draw decisions (visibility, draw distance, fog)
 //                       (platform-free)
 //   SceneMapDevice.cpp  Load (meshes, animations and textures from the media archive),
-//                       LoadText, Render, DrawBillboard (Windows)
-//   SceneMapEditor.cpp  the map editor operations
+//                       Render (Windows)
+//   SceneMapEditor.cpp  the map editor operations (platform-free)
+//   SceneMapEditorDevice.cpp  PickInstance, the editor view, DrawBillboard, LoadText,
+//                       ReloadTextures (Windows)
 
 #include <cstddef>
 #include <cstdint>

@@ -7,9 +7,10 @@
 //   RoadFile.cpp      the binary and text forms: ParseFile, Serialize, SaveBinary,
 //                     ExportText, the text import's parsing (platform-free)
 //   RoadGeometry.cpp  Update's phases and the ribbon and outline vertices (platform-free)
-//   RoadDevice.cpp    Init, Load, Update, BuildRoadGeometry, RenderRibbons, Render,
-//                     ImportText (Windows)
-//   RoadEditor.cpp    OnMouse, OnKeys, Cleanup and the editing operations
+//   RoadDevice.cpp    Init, Load, Update, BuildRoadGeometry, RenderRibbons, Render
+//                     (Windows)
+//   RoadEditor.cpp    OnKeys, Cleanup and the editing operations (platform-free)
+//   RoadEditorDevice.cpp  OnMouse, the editor overlay, ImportText (Windows)
 //
 // Point 3s starts segment s, 3s + 1 and 3s + 2 are its handles; only the widths of on-curve
 // points are used.

@@ -8,9 +8,11 @@
 //   CamTracksFile.cpp    the binary and text forms: ParseFile, Serialize, Save, SaveText,
 //                        ParseText (platform-free)
 //   CamTracksMotion.cpp  arc lengths, StartTrack, Update (platform-free)
-//   CamTracksDevice.cpp  Load, LoadText, BuildPathGeometry, FillPathGeometry, DrawPath
+//   CamTracksDevice.cpp  Load, LoadText, BuildPathGeometry, FillPathGeometry
 //                        (Windows: pool buffers and the device)
-//   CamTracksEditor.cpp  the track editor operations (platform-free but for PickKey)
+//   CamTracksEditor.cpp  the track editor's rules (platform-free, CamTracksEditor.h)
+//   CamTracksEditorDevice.cpp  the editor operations with their path geometry, PickKey,
+//                        DrawPath (Windows)
 //
 // A track of n segments holds 3n + 1 keys: key 3s starts segment s, 3s + 1 and 3s + 2 are
 // its control keys. BezierPoint over the four positions gives key 3s at t = 1 and key 3s + 3
