@@ -4,6 +4,7 @@
 
 #include <d3d8.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "render/RenderMath.h"
@@ -28,7 +29,7 @@ constexpr DWORD kSceneAlphaRef = 48;
 constexpr uint8_t kReflectionDarkBlue = 20;
 constexpr float kReflectionDarkAlpha = 125.0f;
 
-// The passes a benchmark may leave out to measure what each costs (see PassEnabled).
+// The passes a benchmark may leave out to measure what each costs.
 enum ScenePass : unsigned {
     kPassReflection = 1u << 0,
     kPassMap = 1u << 1,
@@ -38,28 +39,47 @@ enum ScenePass : unsigned {
     kPassFade = 1u << 5,
 };
 
-// Benchmark seam: with the log seam on (VASTREL_SAVER_LOG=1), VASTREL_SKIP_PASSES names passes
-// to leave out ("reflection,map,water,spray,roads,fade"). Read once; the product never sets it.
-unsigned SkippedPasses() {
-    static const unsigned skipped = [] {
-        char log[4], names[128];
-        if (GetEnvironmentVariableA("VASTREL_SAVER_LOG", log, sizeof log) != 1 || log[0] != '1') return 0u;
-        const DWORD length = GetEnvironmentVariableA("VASTREL_SKIP_PASSES", names, sizeof names);
-        if (length == 0 || length >= sizeof names) return 0u;
-        static const struct {
-            const char* name;
-            unsigned pass;
-        } kNames[] = {{"reflection", kPassReflection}, {"map", kPassMap},     {"water", kPassWater},
-                      {"spray", kPassSpray},           {"roads", kPassRoads}, {"fade", kPassFade}};
-        unsigned mask = 0;
-        for (const auto& entry : kNames)
-            if (std::strstr(names, entry.name)) mask |= entry.pass;
-        return mask;
+// Benchmark seams, read once and only while the log is on (VASTREL_SAVER_LOG=1):
+// VASTREL_SKIP_PASSES names passes to leave out ("reflection,map,water,spray,roads,fade"),
+// VASTREL_BENCH_FPS=1 prints the frame rate once a second ("fps=N"). The product sets neither.
+struct BenchSeams {
+    unsigned skippedPasses = 0;
+    bool printFps = false;
+};
+
+const BenchSeams& Seams(bool logOpen) {
+    static const BenchSeams seams = [logOpen] {
+        BenchSeams read;
+        if (!logOpen) return read;
+        char value[128];
+        DWORD length = GetEnvironmentVariableA("VASTREL_SKIP_PASSES", value, sizeof value);
+        if (length > 0 && length < sizeof value) {
+            static const struct {
+                const char* name;
+                unsigned pass;
+            } kNames[] = {{"reflection", kPassReflection}, {"map", kPassMap},     {"water", kPassWater},
+                          {"spray", kPassSpray},           {"roads", kPassRoads}, {"fade", kPassFade}};
+            for (const auto& entry : kNames)
+                if (std::strstr(value, entry.name)) read.skippedPasses |= entry.pass;
+        }
+        length = GetEnvironmentVariableA("VASTREL_BENCH_FPS", value, sizeof value);
+        read.printFps = length == 1 && value[0] == '1';
+        return read;
     }();
-    return skipped;
+    return seams;
 }
 
-bool PassEnabled(unsigned pass) { return (SkippedPasses() & pass) == 0; }
+bool PassEnabled(bool logOpen, unsigned pass) { return (Seams(logOpen).skippedPasses & pass) == 0; }
+
+// stdout of a GUI program is fully buffered: each line is flushed for the reader.
+void PrintFrameRate(int fps) {
+    static DWORD lastPrint = 0;
+    const DWORD now = GetTickCount();
+    if (now - lastPrint < 1000) return;
+    lastPrint = now;
+    std::printf("fps=%d\n", fps);
+    std::fflush(stdout);
+}
 
 void SetStage1Modulate(IDirect3DDevice8* device, DWORD op) {
     device->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
@@ -164,10 +184,11 @@ HRESULT SceneApp::Render(IDirect3DDevice8* device) {
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kFrameClearColour, 1.0f, 0);
     RenderScene(device);
     // Alpha blending is still on from the end of RenderScene.
-    if (g_ScreenFader.alpha != 0.0f && PassEnabled(kPassFade)) g_ScreenFader.Render(device);
+    if (g_ScreenFader.alpha != 0.0f && PassEnabled(log.IsOpen(), kPassFade)) g_ScreenFader.Render(device);
     DrawHud(device);
     device->EndScene();
     device->Present(nullptr, nullptr, nullptr, nullptr);
+    if (Seams(log.IsOpen()).printFps) PrintFrameRate(fps);
     return 0;
 }
 
@@ -189,12 +210,12 @@ void SceneApp::RenderScene(IDirect3DDevice8* device) {
     device->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 1);
     // The models' light maps double the brightness.
     SetStage1Modulate(device, D3DTOP_MODULATE2X);
-    if (PassEnabled(kPassMap)) g_SceneMap.Render(device, 0);
+    if (PassEnabled(log.IsOpen(), kPassMap)) g_SceneMap.Render(device, 0);
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
     SetStage1Modulate(device, D3DTOP_MODULATE);
 
-    if (PassEnabled(kPassReflection)) RenderReflection(device);
-    if (PassEnabled(kPassWater)) RenderWater(device);
+    if (PassEnabled(log.IsOpen(), kPassReflection)) RenderReflection(device);
+    if (PassEnabled(log.IsOpen(), kPassWater)) RenderWater(device);
 
     device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
@@ -204,8 +225,8 @@ void SceneApp::RenderScene(IDirect3DDevice8* device) {
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
     device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
     device->SetRenderState(D3DRS_ZENABLE, TRUE);
-    if (PassEnabled(kPassSpray)) g_FountainSpray.Render(g_CameraYaw, g_CameraPitch, device);
-    if (PassEnabled(kPassRoads)) g_RoadManager.Render(device);
+    if (PassEnabled(log.IsOpen(), kPassSpray)) g_FountainSpray.Render(g_CameraYaw, g_CameraPitch, device);
+    if (PassEnabled(log.IsOpen(), kPassRoads)) g_RoadManager.Render(device);
 
     device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
@@ -243,7 +264,7 @@ void SceneApp::RenderReflection(IDirect3DDevice8* device) {
     SetViewAndPlanes(device, mirrored);
     SetStage1Modulate(device, D3DTOP_MODULATE2X);
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
-    if (PassEnabled(kPassMap)) g_SceneMap.Render(device, 0);
+    g_SceneMap.Render(device, 0);
 
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
     device->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 1);
