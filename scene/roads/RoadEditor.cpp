@@ -129,6 +129,7 @@ void InsertSegment(Road& road, const D3DXVECTOR3& eye) {
         if (!UnitDirection(PositionOf(p[0]) - eye, &towardEnd)) return;
     } else if (append) {
         if (!UnitDirection(PositionOf(p[at - 1]) - eye, &towardEnd)) return;
+        // An incoming handle on its end point gives no direction: head for the camera.
         if (!UnitDirection(PositionOf(p[at - 1]) - PositionOf(p[at - 2]), &incoming) &&
             !UnitDirection(eye - PositionOf(p[at - 1]), &incoming)) return;
     } else {

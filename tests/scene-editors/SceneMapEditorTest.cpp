@@ -203,6 +203,8 @@ TEST_F(SceneMapEditorTest, AnEditedMapComesBackFromItsFile) {
     map->ToggleFlagA();
     map->SelectPrevious();
     map->ChangeSize(5.0f);
+    map->AddInstance(0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    map->DeleteSelected();
     const std::vector<uint8_t> bytes = map->Serialize();
     auto back = std::make_unique<SceneMap>();
     back->camTracks = tracks.get();
