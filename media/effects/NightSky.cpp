@@ -104,7 +104,7 @@ Colour NightSkyColour(const Vec3& d, float texelAngle)
         sky = Mix(sky, ground, 1.0f - std::exp(h / 0.06f));
         return sky;
     }
-    sky = Add(sky, {0.060f, 0.066f, 0.090f}, 1.2f * MilkyWay(d));
+    sky = Add(sky, {0.060f, 0.066f, 0.090f}, 1.7f * MilkyWay(d));
 
     const Vec3 moon = MoonDirection();
     const float toMoon = AngleBetween(d, moon);
