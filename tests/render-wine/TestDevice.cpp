@@ -36,6 +36,7 @@ bool TestDevice::Create() {
     params.BackBufferCount = 1;
     params.hDeviceWindow = window;
     params.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
+    presentation = params;
     return SUCCEEDED(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
                                        D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params, &device));
 }

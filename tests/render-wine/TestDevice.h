@@ -15,10 +15,13 @@ struct TestDevice {
     IDirect3D8* d3d = nullptr;
     IDirect3DDevice8* device = nullptr;
     D3DFORMAT backBufferFormat = D3DFMT_UNKNOWN;
+    D3DPRESENT_PARAMETERS presentation = {};
 
     // False when no display, no 32-bit desktop or no device is available.
     bool Create();
     void Destroy();
+    // Resets the device with the parameters it was made with.
+    HRESULT Reset() { return device->Reset(&presentation); }
 
     // Clears to black and sets the state for unlit, untextured or textured quads.
     void BeginFrame();
