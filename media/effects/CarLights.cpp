@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "EffectsMedia.h"
 #include "Noise.h"
@@ -59,8 +60,7 @@ float LampLight(float du, float dv)
 Canvas DrawRibbon(const Ribbon& ribbon)
 {
     Canvas canvas(kRibbonSize, kRibbonSize);
-    std::vector<float> lane0(kRibbonSize * kRibbonSize, 0.0f), lane1(lane0.size(), 0.0f);
-    std::vector<float>* lights[2] = {&lane0, &lane1};
+    std::vector<float> light(kRibbonSize * kRibbonSize, 0.0f);
     for (int lane = 0; lane < 2; ++lane) {
         const float centre = kLaneCentres[lane] * kRibbonSize;
         for (int car = 0; car < kCarsPerLane; ++car) {
@@ -71,18 +71,16 @@ Canvas DrawRibbon(const Ribbon& ribbon)
             for (int y = 0; y < kRibbonSize; ++y)
                 for (int x = 0; x < kRibbonSize; ++x) {
                     const float du = WrappedOffset(u, x + 0.5f);
-                    float light = 0.0f;
                     for (float side : {-1.0f, 1.0f})
-                        light += LampLight(du, y + 0.5f - (centre + side * kLampOffset * kRibbonSize));
-                    (*lights[lane])[y * kRibbonSize + x] += strength * light;
+                        light[y * kRibbonSize + x] +=
+                            strength * LampLight(du, y + 0.5f - (centre + side * kLampOffset * kRibbonSize));
                 }
         }
     }
     for (int y = 0; y < kRibbonSize; ++y) {
         const float edge = SmoothStep(0.0f, kEdgeClear, std::min<float>(y, kRibbonSize - 1 - y));
         for (int x = 0; x < kRibbonSize; ++x) {
-            const float a = lane0[y * kRibbonSize + x], b = lane1[y * kRibbonSize + x];
-            const float total = a + b;
+            const float total = light[y * kRibbonSize + x];
             // Colour everywhere (even where clear) is the nearer lane's, so filtering does
             // not darken the glow's rim.
             const LightColours& colours = ribbon.lanes[(y + 0.5f) / kRibbonSize < 0.5f ? 0 : 1];

@@ -52,10 +52,15 @@ Colour TownGlow(const Vec3& d)
     return glow;
 }
 
+// The axis of the galaxy's band, which runs across the sky at right angles to it.
+Vec3 GalaxyPole()
+{
+    return Normalise({0.45f, 0.62f, -0.64f});
+}
+
 float MilkyWay(const Vec3& d)
 {
-    const Vec3 pole = Normalise({0.45f, 0.62f, -0.64f});
-    const float off = Dot(d, pole);
+    const float off = Dot(d, GalaxyPole());
     const float band = std::exp(-(off / 0.17f) * (off / 0.17f));
     if (band < 0.01f) return 0.0f;
     const float structure = FractalNoise(d.x * 4.0f, d.y * 4.0f, d.z * 4.0f, 5, kMilkyWaySeed);
@@ -132,7 +137,7 @@ float StarVisibility(const Vec3& d)
 std::vector<Star> NightSkyStars()
 {
     std::vector<Star> stars;
-    const Vec3 pole = Normalise({0.45f, 0.62f, -0.64f});
+    const Vec3 pole = GalaxyPole();
     for (uint32_t i = 0; i < kStarCandidates; ++i) {
         const float y = Hash01(kStarSeed, i, 1);
         const float angle = Hash01(kStarSeed, i, 2) * 6.2831853f;

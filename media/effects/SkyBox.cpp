@@ -2,7 +2,9 @@
 // so that neighbouring faces agree along their shared edges.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "EffectsMedia.h"
 #include "NightSky.h"
