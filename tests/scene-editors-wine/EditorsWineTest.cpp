@@ -1,6 +1,7 @@
 // The editors' drawing on a real device: a track built and bent by the editor operations
 // draws its curve in white and its handles in yellow; the billboard ring draws its quads
-// with their frame's texture; the road text import loads its textures from disk.
+// with their frame's texture; the map's billboard turns to the camera; the road text import
+// loads its textures from disk.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "render/TextureManager.h"
 #include "scene/SceneRandom.h"
 #include "scene/billboard/BillboardRing.h"
+#include "scene/map/SceneMap.h"
 #include "scene/roads/RoadManager.h"
 #include "scene/tracks/CamTracks.h"
 
@@ -141,6 +143,37 @@ TEST_F(EditorsDrawTest, TheRingDrawsItsQuadsWithTheFramesTexture) {
     // The quad is twice as wide as high: above and below its band the view stays black.
     EXPECT_EQ(0u, display.ReadPixel(32, 2));
     device->Present(nullptr, nullptr, nullptr, nullptr);
+}
+
+TEST_F(EditorsDrawTest, TheBillboardFacesTheCameraWithItsAlphaKeptInRange) {
+    IDirect3DDevice8* device = display.device;
+    auto map = std::make_unique<SceneMap>();
+    const D3DXVECTOR3 normal(0.0f, 0.0f, 1.0f);
+    const float corners[6][4] = {{-1, -1, 0, 1}, {-1, 1, 0, 0}, {1, -1, 1, 1}, {1, 1, 1, 0}, {1, -1, 1, 1}, {-1, 1, 0, 0}};
+    for (int v = 0; v < 6; ++v)
+        map->billboardQuad[v] = SceneVertex(D3DXVECTOR3(corners[v][0], corners[v][1], 0.0f), normal, corners[v][2],
+                                            corners[v][3], 0xFFFFFFFF);
+    ASSERT_EQ(S_OK, g_BufferPool.CreateVertexBuffer(&map->billboardBuffer, kSceneVertexFvf, 6));
+    // Looking along +x: a quad in the x-y plane would be seen edge on; the billboard turns.
+    const D3DXVECTOR3 eye(0.0f, 0.0f, 0.0f), at(10.0f, 0.0f, 0.0f), up(0.0f, 1.0f, 0.0f);
+    D3DXMATRIX view, identity, projection;
+    BuildLookAtMatrix(&view, &eye, &at, &up);
+    D3DXMatrixIdentity(&identity);
+    D3DXMatrixIdentity(&projection);
+    projection._11 = projection._22 = 0.05f;
+    projection._33 = 0.01f;
+    device->SetTransform(D3DTS_WORLD, &identity);
+    device->SetTransform(D3DTS_VIEW, &view);
+    device->SetTransform(D3DTS_PROJECTION, &projection);
+    struct Case { float alpha; DWORD centre; } cases[] = {{255.0f, kWhite}, {300.0f, kWhite}, {0.0f, 0u}, {-5.0f, 0u}};
+    for (const Case& c : cases) {
+        BeginFrame();
+        map->DrawBillboard(device, 10.0f, 0.0f, 0.0f, 5.0f, c.alpha);
+        display.EndFrame();
+        EXPECT_EQ(c.centre, display.ReadPixel(32, 32)) << c.alpha;
+        EXPECT_EQ(0u, display.ReadPixel(32, 4)) << c.alpha; // the quad is 10 of the view's 40 high
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+    }
 }
 
 void WriteFile(const char* path, const void* bytes, size_t size) {
