@@ -1,7 +1,9 @@
 // The map editor's operations on g_SceneMap. An operation on the selection does nothing
-// without one; the 200 instances are never passed; selections step over no items do nothing.
-// Where an edit sets a position or an animation start, the values Save writes follow it.
+// without one; the 200 instances are never passed, and a new instance needs a model to use;
+// stepping a selection over no items does nothing. Where an edit sets a position or an
+// animation start, the values Save writes follow it.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "render/RenderMath.h"
