@@ -77,6 +77,15 @@ TEST(BillboardRingTest, EveryQuadStandsOnTheCircleWithinItsHeightBand) {
     }
 }
 
+TEST(BillboardRingTest, TheGeneratorsLargestValueStillGivesFiveCycles) {
+    // This seed makes the third draw, the first billboard's cycle count, return 32767: a
+    // fraction of exactly 1.0, which truncate(r x 5) + 1 would turn into 6.
+    SeedSceneRandom(3717145935u);
+    auto ring = std::make_unique<BillboardRing>();
+    ring->ScatterPlacement();
+    EXPECT_EQ(5, ring->billboards[0].cyclesLeft);
+}
+
 TEST(BillboardRingTest, TheQuadIsAStripWithInsetTextureCoordinates) {
     SceneVertex q[4];
     WriteRingQuad(0.0f, -500.0f, q);
