@@ -42,7 +42,7 @@ bool OnStreetAlongZ(float x, float* centre)
 }
 bool InRiver(float z) { return z > kRiverSouth && z < kRiverNorth; }
 
-static std::vector<float> Breaks(std::vector<float> values)
+template <typename T> static std::vector<T> Breaks(std::vector<T> values)
 {
     std::sort(values.begin(), values.end());
     values.erase(std::unique(values.begin(), values.end()), values.end());
@@ -88,7 +88,7 @@ static void MakeCells(Layout& layout)
 }
 
 // Buildings round the edge of a block, fronts to the streets; the middle stays a courtyard.
-static void FillBlock(Layout& layout, const Rect& block, TownRandom& random, bool southOnly)
+static void FillBlock(Layout& layout, const Rect& block, TownRandom& random, bool southOnly, bool suburb = false)
 {
     const float depthSouth = random.Range(100, 150), depthNorth = random.Range(100, 150);
     auto row = [&](float a0, float a1, int side, float depth) {
@@ -105,9 +105,9 @@ static void FillBlock(Layout& layout, const Rect& block, TownRandom& random, boo
             default: b.plot = {block.x1 - depth, lo, block.x1, hi}; break;
             }
             b.design = random.Below(kDesignCount - 1);
-            if (random.Below(14) == 0 && width < 150) b.design = kTowerDesign;
+            if (!suburb && random.Below(14) == 0 && width < 150) b.design = kTowerDesign;
             const BuildingDesign& d = kDesigns[b.design];
-            b.floors = d.minFloors + random.Below(d.maxFloors - d.minFloors + 1);
+            b.floors = suburb ? d.minFloors : d.minFloors + random.Below(d.maxFloors - d.minFloors + 1);
             b.frontSide = side;
             b.atlasColumn = random.Below(tex::kAtlasCells);
             b.atlasOffset = random.Below(tex::kAtlasCells);
@@ -119,6 +119,7 @@ static void FillBlock(Layout& layout, const Rect& block, TownRandom& random, boo
     row(block.x0, block.x1, 0, depthSouth);
     if (southOnly) return;
     row(block.x0, block.x1, 2, depthNorth);
+    if (suburb) return;
     const float z0 = block.z0 + depthSouth + 2, z1 = block.z1 - depthNorth - 2;
     if (z1 - z0 > 80) {
         row(z0, z1, 3, random.Range(100, 140));
@@ -150,7 +151,7 @@ static void PlaceLamps(Layout& layout)
                     if (!r.Contains(x, z)) continue;
                     const float dx = x - kSprayEmitter.x, dz = z - kSprayEmitter.z;
                     const float sx = x - kSignDrum.x, sz = z - kSignDrum.z;
-                    if (dx * dx + dz * dz > 130 * 130 && sx * sx + sz * sz > 40 * 40) layout.lamps.push_back({x, z});
+                    if (dx * dx + dz * dz > 210 * 210 && sx * sx + sz * sz > 40 * 40) layout.lamps.push_back({x, z});
                 }
         }
     }
@@ -169,6 +170,27 @@ Layout MakeLayout(unsigned seed)
         if (hallBlock) continue;
         FillBlock(layout, block, random, windmillBlock);
     }
+    // Lower suburbs round the core, on the line of its streets, so no street ends at the
+    // edge of the world.
+    constexpr float kSuburbBlock = 520.0f, kSuburbStreet = 2 * kStreetHalfWidth;
+    std::vector<std::pair<float, float>> xs, zs;
+    for (const Rect& block : layout.blocks) {
+        xs.push_back({block.x0, block.x1});
+        if (!InRiver(block.z0 + 1)) zs.push_back({block.z0, block.z1});
+    }
+    for (int ring = 0; ring < 2; ++ring) {
+        const float near = kSuburbStreet + ring * (kSuburbBlock + kSuburbStreet), far = near + kSuburbBlock;
+        xs.insert(xs.end(), {{kCoreWest - far, kCoreWest - near}, {kCoreEast + near, kCoreEast + far}});
+        zs.insert(zs.end(), {{kCoreSouth - far, kCoreSouth - near}, {kCoreNorth + near, kCoreNorth + far}});
+    }
+    xs = Breaks(xs);
+    zs = Breaks(zs);
+    for (const auto& z : zs)
+        for (const auto& x : xs) {
+            const Rect block = {x.first, z.first, x.second, z.second};
+            const bool inCore = block.x0 >= kCoreWest && block.x1 <= kCoreEast && block.z0 >= kCoreSouth && block.z1 <= kCoreNorth;
+            if (!inCore) FillBlock(layout, block, random, false, true);
+        }
     PlaceLamps(layout);
     return layout;
 }

@@ -382,7 +382,8 @@ TownModel Fountain()
     model.mesh = "fountain.EMD";
     model.animation = "none";
     MeshBuilder& mesh = model.builder;
-    const Surface stone = {mesh.Material(tex::kFountainStone, tex::kLightFull), 40.0f, 40.0f};
+    // The light map repeats every 120 units of height: one repeat from the square to the top bowl.
+    const Surface stone = {mesh.Material(tex::kFountainStone, tex::kLightFountain), 40.0f, 120.0f};
     const Surface water = {mesh.Material(tex::kRiverBed, tex::kLightFull), 40.0f, 40.0f};
     const float cx = kSprayEmitter.x, cz = kSprayEmitter.z;
     mesh.BeginObject("fountain basin");
@@ -429,7 +430,7 @@ TownModel Lamps(const Layout& layout)
         Box(mesh, metal, l.x - 1.5f, kGround, l.z - 1.5f, l.x + 1.5f, top, l.z + 1.5f);
         Prism(mesh, glass, l.x, l.z, 4, top, 3, top + 9, 5, false);
         Prism(mesh, metal, l.x, l.z, 4, top + 9, 6, top + 13, 0, false);
-        const float y = top + 5, r = 22;
+        const float y = top + 5, r = 16;
         const Uv uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
         const Uv full[4] = {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}};
         const Vec3 a[4] = {{l.x - r, y - r, l.z}, {l.x - r, y + r, l.z}, {l.x + r, y + r, l.z}, {l.x + r, y - r, l.z}};
@@ -621,9 +622,9 @@ std::vector<TownModel> MakeTownModels(const Layout& layout)
     std::vector<TownModel> models;
     models.push_back(Ground(layout));
     // One district per row of blocks between the streets along x.
-    const float rows[] = {kCoreSouth, -3000.0f, kRiverSouth, kRiverNorth, -1250.0f, -600.0f, kCoreNorth};
-    const char* names[] = {"southend", "southbank", "", "northbank", "midtown", "northend"};
-    for (int i = 0; i < 6; ++i)
+    const float rows[] = {kWorldSouth, kCoreSouth, -3000.0f, kRiverSouth, kRiverNorth, -1250.0f, -600.0f, kCoreNorth, kWorldNorth};
+    const char* names[] = {"southsuburb", "southend", "southbank", "", "northbank", "midtown", "northend", "northsuburb"};
+    for (int i = 0; i < 8; ++i)
         if (names[i][0]) models.push_back(District(layout, rows[i], rows[i + 1], names[i]));
     models.push_back(Bridge());
     models.push_back(Fountain());

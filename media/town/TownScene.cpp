@@ -69,11 +69,11 @@ std::vector<TownTrack> Tracks()
     std::vector<Vec3> orbit, orbitTargets;
     for (int i = 0; i <= 8; ++i) {
         const float a = 2 * kPi * i / 8 + 0.3f;
-        orbit.push_back({fountain.x + 190 * std::cos(a), kGround + 45 + 15 * std::sin(2 * a), fountain.z + 190 * std::sin(a)});
+        orbit.push_back({fountain.x + 150 * std::cos(a), kGround + 45 + 15 * std::sin(2 * a), fountain.z + 150 * std::sin(a)});
         orbitTargets.push_back(fountain);
     }
     tracks.push_back(Smooth("fountain orbit", orbit, 34, orbitTargets));
-    tracks.push_back(Creep("fountain from the quay", {-1560, kGround + 30, -1930}, {-1566, kGround + 31, -1926},
+    tracks.push_back(Creep("fountain from the quay", {-1652, kGround + 30, -1990}, {-1652, kGround + 31, -1984},
                            {kSprayEmitter.x, kGround + 60, kSprayEmitter.z}, 0.02f));
     tracks.push_back(Creep("windmill across the river", {-3380, kGround + 30, -1990}, {-3386, kGround + 30.5f, -1990},
                            {kWindmill.x, kWindmill.y + 120, kWindmill.z}, 0.025f));

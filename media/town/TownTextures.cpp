@@ -319,6 +319,9 @@ bool MakeTownTextures(const std::string& dir, std::vector<std::string>& members)
     Canvas quay(64, 256);
     Paint(quay, [](float, float v) { return Mix(Colour{0.55f, 0.45f, 0.33f}, Colour{0.12f, 0.14f, 0.2f}, std::sqrt(v)); });
     out.Jpeg(tex::kLightQuay, quay);
+    Canvas fountainLight(16, 128);
+    Paint(fountainLight, [](float, float v) { return Mix(Colour{0.2f, 0.22f, 0.3f}, Colour{0.55f, 0.52f, 0.45f}, v * v); });
+    out.Jpeg(tex::kLightFountain, fountainLight);
 
     Canvas tiles(256, 256);
     Paint(tiles, [](float u, float v) {
@@ -380,7 +383,12 @@ bool MakeTownTextures(const std::string& dir, std::vector<std::string>& members)
         return Scale(Colour{0.55f, 0.52f, 0.46f}, (joint ? 0.55f : 0.8f) + 0.3f * Hash(static_cast<int>(col), static_cast<int>(row), 56));
     });
     out.Jpeg(tex::kQuayStone, quayStone);
-    out.Jpeg(tex::kFountainStone, Uniform(256, {0.78f, 0.76f, 0.7f}, 0.12f, 57));
+    Canvas marble(256, 256);
+    Paint(marble, [](float u, float v) {
+        const float vein = std::fabs(std::sin((u * 6 + Grain(u, v, 4, 57) * 3) * 3.14159f));
+        return Scale(Colour{0.66f, 0.63f, 0.58f}, 0.8f + 0.2f * vein);
+    });
+    out.Jpeg(tex::kFountainStone, marble);
     out.Jpeg(tex::kMetal, Uniform(64, {0.16f, 0.22f, 0.18f}, 0.1f, 58));
     out.Jpeg(tex::kLampGlass, Uniform(64, {1.0f, 0.9f, 0.62f}, 0.03f, 59));
     Canvas glow(128, 128);
@@ -388,7 +396,7 @@ bool MakeTownTextures(const std::string& dir, std::vector<std::string>& members)
         for (int x = 0; x < 128; ++x) {
             const float dx = (x + 0.5f) / 64 - 1, dy = (y + 0.5f) / 64 - 1;
             const float r = std::sqrt(dx * dx + dy * dy);
-            Put(glow, x, y, {1.0f, 0.85f, 0.55f}, std::clamp(std::exp(-r * r * 5.0f) * 1.1f - 0.05f, 0.0f, 1.0f));
+            Put(glow, x, y, {1.0f, 0.85f, 0.55f}, std::clamp(std::exp(-r * r * 6.0f) * 1.1f - 0.03f, 0.0f, 1.0f));
         }
     out.Tga(tex::kGlow, glow);
     Canvas wood(256, 256);

@@ -22,6 +22,7 @@ constexpr const char* kLightSquare = "lmsquare.jpg"; // paving round a lamp
 constexpr const char* kLightGround = "lmground.jpg"; // courtyards and the outskirts
 constexpr const char* kLightQuay = "lmquay.jpg";     // quay walls: lit at the top
 constexpr const char* kLightFull = "lmfull.jpg";     // mid grey: shows the albedo as it is
+constexpr const char* kLightFountain = "lmfountain.jpg"; // lit from the basin: bright low, dimmer high (v 1 at the foot)
 constexpr const char* kRoofTiles = "rooftiles.jpg";
 constexpr const char* kRoofSlate = "roofslate.jpg";
 constexpr const char* kRoofFlat = "roofflat.jpg";
