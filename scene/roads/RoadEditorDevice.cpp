@@ -13,7 +13,6 @@ namespace {
 constexpr D3DCOLOR kSelectedAmbient = 0xFFFF00FF;
 constexpr D3DCOLOR kOnCurveAmbient = 0xFF00FF00;
 constexpr D3DCOLOR kHandleAmbient = 0xFF00FFFF;
-constexpr float kImportedWidth = 25.0f;
 
 }  // namespace
 
@@ -64,7 +63,6 @@ HRESULT RoadManager::ImportText() {
     if (FAILED(ParseText(kRoadTextPath))) return E_FAIL;
     for (int r = 0; r < roadCount; ++r) {
         Road& road = roads[r];
-        for (int p = 0; p < road.pointCount; ++p) road.points[p].width = kImportedWidth;
         // The reader refuses names with a folder part; the disk path is never built from one.
         const TextureRef named = road.texture;
         road.texture = IsPlainFileName(named.name) ? g_TextureManager.LoadFromFile(named.name, kRoadTextureFolder, true)

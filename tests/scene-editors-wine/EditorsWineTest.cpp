@@ -188,7 +188,7 @@ std::string RoadText(const char* textureName) {
     return std::string("1\n4\n") + textureName + "\n50\n0\n0 0 0 3\n10 0 0 3\n20 0 0 3\n30 0 0 3\n";
 }
 
-TEST_F(EditorsDrawTest, TheRoadTextImportLoadsTexturesFromDiskAndRefusesFolderNames) {
+TEST_F(EditorsDrawTest, TheRoadTextImportLoadsTexturesFromDiskKeepsWidthsAndRefusesFolderNames) {
     CreateDirectoryA("Data", nullptr);
     CreateDirectoryA("Texture", nullptr);
     const std::vector<uint8_t> tga = RedTga();
@@ -205,7 +205,8 @@ TEST_F(EditorsDrawTest, TheRoadTextImportLoadsTexturesFromDiskAndRefusesFolderNa
     ASSERT_NE(-1, road.texture.index);
     EXPECT_TRUE(g_TextureManager.Entry(road.texture.index)->loaded);
     EXPECT_STREQ("road_red.tga", road.texture.name);
-    for (int p = 0; p < road.pointCount; ++p) EXPECT_FLOAT_EQ(25.0f, road.points[p].width) << p;
+    // Widths are kept as written: a round trip through the text form must not flatten them.
+    for (int p = 0; p < road.pointCount; ++p) EXPECT_FLOAT_EQ(3.0f, road.points[p].width) << p;
 
     // A name reaching out of the texture folder: the whole import is refused.
     for (const char* name : {"../road_red.tga", "Texture/road_red.tga", "C:road_red.tga", "/road_red.tga"}) {
