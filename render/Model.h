@@ -196,8 +196,9 @@ public:
     // Platform-free half of LoadAnimation: parses the .esa bytes and appends the animation,
     // resetting animTime to 0. False leaves the model as it was.
     bool ReadAnimation(const void* data, size_t size);
-    // Times are milliseconds; both wrap the time into the current animation and mark the
-    // skin dirty on a model with bones and animations.
+    // Times are milliseconds; both wrap the time into the current animation (a time equal
+    // to its length stays; an animation of length 0 or less holds the time at 0) and mark
+    // the skin dirty on a model with bones and animations.
     void SetAnimTime(float t);
     void AdvanceAnimTime(float dt);
     float GetAnimLength() const;
