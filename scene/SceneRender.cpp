@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <d3d8.h>
+#include <mmsystem.h>
 
 #include <cstdio>
 #include <cstring>
@@ -39,46 +40,50 @@ enum ScenePass : unsigned {
     kPassFade = 1u << 5,
 };
 
-// Benchmark seams, read once and only while the log is on (VASTREL_SAVER_LOG=1):
-// VASTREL_SKIP_PASSES names passes to leave out ("reflection,map,water,spray,roads,fade"),
-// VASTREL_BENCH_FPS=1 prints the frame rate once a second ("fps=N"). The product sets neither.
-struct BenchSeams {
-    unsigned skippedPasses = 0;
-    bool printFps = false;
+// Benchmark seam, read once and only while the log is on (VASTREL_SAVER_LOG=1): with
+// VASTREL_BENCH_PASSES=1 the saver leaves out one pass at a time, a second each in turn, and
+// prints each second's frame rate with the pass it left out ("fps=F skipped=NAME"), so that
+// neighbouring seconds of the same flight show what each pass costs. The product never sets it.
+struct BenchCycleStep {
+    const char* name;
+    unsigned skipped;
 };
+constexpr BenchCycleStep kBenchCycle[] = {{"none", 0},         {"reflection", kPassReflection},
+                                          {"map", kPassMap},   {"water", kPassWater},
+                                          {"spray", kPassSpray}, {"roads", kPassRoads},
+                                          {"fade", kPassFade}};
+constexpr int kBenchCycleLength = sizeof kBenchCycle / sizeof kBenchCycle[0];
+constexpr DWORD kBenchSampleMs = 1000;
 
-const BenchSeams& Seams(bool logOpen) {
-    static const BenchSeams seams = [logOpen] {
-        BenchSeams read;
-        if (!logOpen) return read;
-        char value[128];
-        DWORD length = GetEnvironmentVariableA("VASTREL_SKIP_PASSES", value, sizeof value);
-        if (length > 0 && length < sizeof value) {
-            static const struct {
-                const char* name;
-                unsigned pass;
-            } kNames[] = {{"reflection", kPassReflection}, {"map", kPassMap},     {"water", kPassWater},
-                          {"spray", kPassSpray},           {"roads", kPassRoads}, {"fade", kPassFade}};
-            for (const auto& entry : kNames)
-                if (std::strstr(value, entry.name)) read.skippedPasses |= entry.pass;
-        }
-        length = GetEnvironmentVariableA("VASTREL_BENCH_FPS", value, sizeof value);
-        read.printFps = length == 1 && value[0] == '1';
-        return read;
+bool BenchRequested(bool logOpen) {
+    static const bool requested = [logOpen] {
+        char value[4];
+        return logOpen && GetEnvironmentVariableA("VASTREL_BENCH_PASSES", value, sizeof value) == 1 &&
+               value[0] == '1';
     }();
-    return seams;
+    return requested;
 }
 
-bool PassEnabled(bool logOpen, unsigned pass) { return (Seams(logOpen).skippedPasses & pass) == 0; }
+int g_BenchStep = 0; // the pass left out now, an index into kBenchCycle
 
+bool PassEnabled(bool logOpen, unsigned pass) {
+    return !BenchRequested(logOpen) || (kBenchCycle[g_BenchStep].skipped & pass) == 0;
+}
+
+// Counts a frame; once a second prints the rate and moves on to the next pass to leave out.
 // stdout of a GUI program is fully buffered: each line is flushed for the reader.
-void PrintFrameRate(int fps) {
-    static DWORD lastPrint = 0;
-    const DWORD now = GetTickCount();
-    if (now - lastPrint < 1000) return;
-    lastPrint = now;
-    std::printf("fps=%d\n", fps);
+void BenchFrameDone() {
+    static DWORD sampleStart = timeGetTime();
+    static int frames = 0;
+    ++frames;
+    const DWORD now = timeGetTime();
+    const DWORD elapsed = now - sampleStart;
+    if (elapsed < kBenchSampleMs) return;
+    std::printf("fps=%.1f skipped=%s\n", 1000.0 * frames / elapsed, kBenchCycle[g_BenchStep].name);
     std::fflush(stdout);
+    frames = 0;
+    sampleStart = now;
+    g_BenchStep = (g_BenchStep + 1) % kBenchCycleLength;
 }
 
 void SetStage1Modulate(IDirect3DDevice8* device, DWORD op) {
@@ -188,7 +193,7 @@ HRESULT SceneApp::Render(IDirect3DDevice8* device) {
     DrawHud(device);
     device->EndScene();
     device->Present(nullptr, nullptr, nullptr, nullptr);
-    if (Seams(log.IsOpen()).printFps) PrintFrameRate(fps);
+    if (BenchRequested(log.IsOpen())) BenchFrameDone();
     return 0;
 }
 
