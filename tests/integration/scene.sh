@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The town: /s shows the scene, not the frame's blue, and it moves; with every shot cut short
+# (VASTREL_TEST_SHOT_MS) a cut is seen whose cross-fade is caught mid-way; the music reaches
+# an ALSA file device; no copy of the audio library stays in the temporary folder, also
+# after the test window's close box; a device lost and reset is survived and the town comes
+# back.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/integration.sh"
+bench_init "$WORKROOT/scene" 800x600x24 || exit 1
+
+# Music into a file: the bench has no sound card otherwise.
+cat >"$BENCH_WORK/asound.conf" <<CONF
+</usr/share/alsa/alsa.conf>
+pcm.!default {
+  type file
+  slave.pcm "null"
+  file "$BENCH_WORK/music.wav"
+  format "wav"
+}
+CONF
+export ALSA_CONFIG_PATH=$BENCH_WORK/asound.conf
+bench_reg_add 'HKCU\Software\Wine\Drivers' Audio REG_SZ alsa
+export VASTREL_TEST_SHOT_MS=2500
+
+# RMS difference of two pictures, 0 to 1.
+difference() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p'; }
+not_blue() { ! bench_near "$(bench_mean "$1" "$2")" "0 0 255" 40; }
+many_colours() { [ "$(bench_colours "$1" "$2")" -gt 200 ]; }
+moving() { python3 -c "import sys; sys.exit(0 if float('${1:-0}') > 0.01 else 1)"; }
+temp_copies() { find "$WINEPREFIX/drive_c" -iname 'bas*.tmp' 2>/dev/null | wc -l; }
+
+start_saver /s
+bench_check "/s reaches its main loop" wait_loaded
+sleep 1
+bench_screenshot "$BENCH_WORK/town-a.png"
+sleep 1
+bench_screenshot "$BENCH_WORK/town-b.png"
+bench_check "the town is drawn, not the frame's blue" not_blue "$BENCH_WORK/town-a.png" 800x600+0+0
+bench_check "  ... in many colours" many_colours "$BENCH_WORK/town-a.png" 800x600+0+0
+change=$(difference "$BENCH_WORK/town-a.png" "$BENCH_WORK/town-b.png")
+bench_check "two pictures a second apart differ (RMS ${change:-none})" moving "$change"
+
+# Pictures as fast as they come for two shots and their cuts, made small afterwards.
+for i in $(seq -w 1 80); do
+  import -display "$DISPLAY" -window root "$BENCH_WORK/frame-$i.ppm"
+done
+frames=()
+for i in $(seq -w 1 80); do
+  convert "$BENCH_WORK/frame-$i.ppm" -scale '80x60!' -depth 8 "$BENCH_WORK/small-$i.ppm" && frames+=("$BENCH_WORK/small-$i.ppm")
+  rm -f "$BENCH_WORK/frame-$i.ppm"
+done
+bench_check "a cut dissolves: a picture blends the ending shot over the new one" \
+  python3 "$here/scene_frames.py" blend "${frames[@]}"
+
+bench_key space
+bench_check "a key ends it through its close path" saver_closed
+level=$(python3 "$here/../sound-wine/pcm-level.py" "$BENCH_WORK/music.wav" 2 2>/dev/null | cut -d' ' -f1)
+bench_check "the music reached the audio device (RMS ${level:-none})" \
+  python3 -c "import sys; sys.exit(0 if float('${level:-0}') > 0.01 else 1)"
+bench_check "no copy of the audio library is left in the temporary folder" test "$(temp_copies)" -eq 0
+
+unset VASTREL_TEST_SHOT_MS
+start_saver /t
+if bench_find_window 30000 && wait_loaded; then
+  bench_helper post close >/dev/null
+  bench_check "the test window's close box ends it" saver_gone
+  bench_check "  ... and leaves no copy of the audio library" test "$(temp_copies)" -eq 0
+else
+  bench_check "the test window starts" false
+fi
+
+# A lost device: on "Windows 98" with a password the double refuses, deactivation loses the
+# full-screen device without ending the saver, and reactivation lets it be reset.
+bench_reg_add 'HKCU\Software\Wine' Version REG_SZ win98
+bench_reg_add 'HKCU\Control Panel\Desktop' ScreenSaveUsePassword REG_DWORD 1
+cp "$PASSWORD_CPL" "$BENCH_RUN/PASSWORD.CPL"
+start_saver /s
+if bench_find_window 30000 && wait_loaded; then
+  bench_helper post --send activateapp 0 >/dev/null
+  bench_helper post --send activateapp 1 >/dev/null
+  bench_helper post --send raw 274 61728 0 >/dev/null # SC_RESTORE: Wine leaves it minimised
+  bench_check "a lost device is reset" bench_wait_line "$BENCH_RUN/$SAVER_LOG_NAME" 'Restore state to complete.' 20
+  sleep 1
+  bench_screenshot "$BENCH_WORK/reset-a.png"
+  sleep 1
+  bench_screenshot "$BENCH_WORK/reset-b.png"
+  bench_check "  ... and the town comes back" not_blue "$BENCH_WORK/reset-a.png" 800x600+0+0
+  bench_check "  ... in many colours" many_colours "$BENCH_WORK/reset-a.png" 800x600+0+0
+  change=$(difference "$BENCH_WORK/reset-a.png" "$BENCH_WORK/reset-b.png")
+  bench_check "  ... still moving (RMS ${change:-none})" moving "$change"
+else
+  bench_check "the saver with a password starts" false
+fi
+bench_finish

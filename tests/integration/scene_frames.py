@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""Pictures of the running town, downscaled to small binary PPMs (P6) by the caller.
+
+Usage:
+  scene_frames.py blend FRAME...   frames in time order: passes when some frame lies between
+                                   an earlier and a later one that differ clearly, as a blend
+                                   a x earlier + (1 - a) x later with a well inside (0, 1)
+                                   and little left over: a cross-fade caught mid-way
+"""
+import math
+import sys
+
+MIN_CHANGE = 10.0       # RMS difference (0-255) of the two ends of a cut
+ALPHA_RANGE = (0.15, 0.85)
+MAX_RESIDUAL = 0.35     # of the ends' difference
+MAX_SPAN = 12           # frames from one end to the other
+
+
+def read_ppm(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos)
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    assert fields[0] == b"P6" and fields[3] == b"255", path
+    return list(data[pos + 1:])
+
+
+def rms(a, b):
+    return math.sqrt(sum((x - y) ** 2 for x, y in zip(a, b)) / len(a))
+
+
+def blend_fit(first, middle, last):
+    """Least-squares a for middle = a x first + (1 - a) x last, and the RMS residual."""
+    d = [f - l for f, l in zip(first, last)]
+    m = [x - l for x, l in zip(middle, last)]
+    dd = sum(x * x for x in d)
+    a = sum(x * y for x, y in zip(d, m)) / dd if dd else 0.0
+    residual = math.sqrt(sum((y - a * x) ** 2 for x, y in zip(d, m)) / len(d))
+    return a, residual
+
+
+def blend(paths):
+    frames = [read_ppm(p) for p in paths]
+    best = None
+    for i in range(len(frames)):
+        for k in range(i + 2, min(len(frames), i + MAX_SPAN + 1)):
+            change = rms(frames[i], frames[k])
+            if change < MIN_CHANGE:
+                continue
+            for j in range(i + 1, k):
+                a, residual = blend_fit(frames[i], frames[j], frames[k])
+                ratio = residual / change
+                if ALPHA_RANGE[0] <= a <= ALPHA_RANGE[1] and (best is None or ratio < best[0]):
+                    best = (ratio, i, j, k, a, change)
+    if best is None:
+        print("no frame between two clearly different ones")
+        return 1
+    ratio, i, j, k, a, change = best
+    print("frame %d = %.2f x frame %d + %.2f x frame %d, residual %.2f of their difference %.1f"
+          % (j, a, i, 1 - a, k, ratio, change))
+    return 0 if ratio <= MAX_RESIDUAL else 1
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 3 or sys.argv[1] != "blend":
+        print(__doc__)
+        sys.exit(2)
+    sys.exit(blend(sys.argv[2:]))
