@@ -73,7 +73,7 @@ std::vector<TownTrack> Tracks()
         orbitTargets.push_back(fountain);
     }
     tracks.push_back(Smooth("fountain orbit", orbit, 34, orbitTargets));
-    tracks.push_back(Creep("fountain from the quay", {-1652, kGround + 30, -1990}, {-1652, kGround + 31, -1984},
+    tracks.push_back(Creep("fountain from the quay", {-1700, kGround + 30, -1990}, {-1699, kGround + 31, -1984},
                            {kSprayEmitter.x, kGround + 60, kSprayEmitter.z}, 0.02f));
     tracks.push_back(Creep("windmill across the river", {-3380, kGround + 30, -1990}, {-3386, kGround + 30.5f, -1990},
                            {kWindmill.x, kWindmill.y + 120, kWindmill.z}, 0.025f));
@@ -84,8 +84,8 @@ std::vector<TownTrack> Tracks()
                             30));
     tracks.push_back(Smooth("east avenue", {{-1000, -820, -250}, {-1005, -900, -700}, {-995, -980, -1150},
                                             {-1000, -1030, -1600}, {-1060, eye, -1900}}, 28));
-    tracks.push_back(Creep("town hall from the square", {-1652, kGround + 22, -1420}, {-1652, kGround + 23, -1426},
-                           {-1650, kGround + 250, -1150}, 0.02f));
+    tracks.push_back(Creep("town hall behind the fountain", {-1652, kGround + 34, -1770}, {-1652, kGround + 35, -1764},
+                           {-1650, kGround + 140, -1150}, 0.02f));
     // The boat's track: an object shot watches it from a point on the bank per segment.
     tracks.push_back(Smooth("boat", {{-1500, kBoatLevel, -2200}, {-1900, kBoatLevel, -2190}, {-2300, kBoatLevel, -2200},
                                      {-2700, kBoatLevel, -2205}, {-3100, kBoatLevel, -2195}},
