@@ -70,10 +70,12 @@ TEST(DibLayout, FileHeaderPointsPastHeaderAndPalette) {
     uint8_t out[kBitmapFileHeaderSize];
     std::memset(out, 0xAA, sizeof(out));
     WriteBitmapFileHeader(out, 40, 1024, 300);
-    const uint8_t expected[kBitmapFileHeaderSize] = {'B', 'M',                          // type
-                                                     0x62, 0x05, 0, 0,                  // 14 + 40 + 1024 + 300 = 1378
-                                                     0, 0, 0, 0,                        // reserved
-                                                     0x36, 0x04, 0, 0};                 // 14 + 40 + 1024 = 1078
+    const uint8_t expected[kBitmapFileHeaderSize] = {
+        'B',  'M',              // type
+        0x62, 0x05, 0,    0,    // file size: 14 + 40 + 1024 + 300 = 1378
+        0,    0,    0,    0,    // both reserved words
+        0x36, 0x04, 0,    0,    // bits offset: 14 + 40 + 1024 = 1078
+    };
     EXPECT_EQ(0, std::memcmp(expected, out, sizeof(out)));
 }
 
