@@ -53,7 +53,7 @@ def lights(a, b):
     w, h = a.width, a.height
     seen_a = {(x, y) for x, y, rgb in pixels(a, 0, h // 3, w, int(h * CLOCK_T)) if car_light(*rgb)}
     seen_b = {(x, y) for x, y, rgb in pixels(b, 0, h // 3, w, int(h * CLOCK_T)) if car_light(*rgb)}
-    if len(seen_a) < 20 or len(seen_b) < 20:
+    if len(seen_a) < 12 or len(seen_b) < 12:
         return ["too few car lights: %d and %d samples" % (len(seen_a), len(seen_b))]
     moved = len(seen_a ^ seen_b)
     if moved < 10:

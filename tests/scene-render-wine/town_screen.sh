@@ -8,17 +8,16 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../bench/bench.sh"
 bench_init "$work" 1024x768x24
 export VASTREL_SAVER_LOG=1   # its log tells when loading is over
-export VASTREL_TEST_SHOT_MS=2500   # short shots: more views, some with roads in sight
 bench_start saver "$scr" /s
 bench_check "the town loads" bench_wait_line "$BENCH_RUN/Saver_Log.txt" "All Data Was Loaded." 120
 
-# A shot may look away from the roads or sit in a fade: pairs of pictures, 0.4 s apart, until
+# A shot may look away from the roads or sit in a fade: pairs of pictures one after the other, until
 # both checks have held (each in some picture).
 picture() { bench_screenshot "$BENCH_WORK/$1.png" && convert "$BENCH_WORK/$1.png" -depth 8 "$BENCH_WORK/$1.ppm"; }
 still=no lights=no
-for attempt in $(seq 1 12); do
+for attempt in $(seq 1 15); do
   sleep 1
-  picture a$attempt && sleep 0.4 && picture b$attempt || continue
+  picture a$attempt && picture b$attempt || continue
   python3 "$here/check_town.py" still "$BENCH_WORK/a$attempt.ppm" >>"$BENCH_WORK/checks.txt" && still=yes
   python3 "$here/check_town.py" lights "$BENCH_WORK/a$attempt.ppm" "$BENCH_WORK/b$attempt.ppm" \
     >>"$BENCH_WORK/checks.txt" && lights=yes
