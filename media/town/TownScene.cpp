@@ -65,7 +65,7 @@ std::vector<TownTrack> Tracks()
                                       {-2400, -1124, -2180}, {-2100, -1118, -2170}, {-1700, -1110, -2200}, {-1300, -1100, -2180}}, 34));
     tracks.push_back(Smooth("rooftops", {{-3500, -760, -500}, {-2900, -740, -900}, {-2300, -760, -1400},
                                          {-1800, -790, -1900}, {-1300, -800, -2500}},
-                            36, {{-2900, kGround, -1100}, {-2300, kGround, -1600}, {-1650, kGround, -1800}, {-800, kGround, -3300}}));
+                            36, {{-2600, kGround, -1400}, {-2000, kGround, -1900}, {-1500, kGround, -2400}, {-700, kGround, -3400}}));
     std::vector<Vec3> orbit, orbitTargets;
     for (int i = 0; i <= 8; ++i) {
         const float a = 2 * kPi * i / 8 + 0.3f;
