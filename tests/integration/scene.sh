@@ -21,7 +21,7 @@ pcm.!default {
 CONF
 export ALSA_CONFIG_PATH=$BENCH_WORK/asound.conf
 bench_reg_add 'HKCU\Software\Wine\Drivers' Audio REG_SZ alsa
-export VASTREL_TEST_SHOT_MS=2500
+export VASTREL_TEST_SHOT_MS=1500
 
 # RMS difference of two pictures, 0 to 1.
 difference() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p'; }
@@ -47,7 +47,7 @@ for i in $(seq -w 1 80); do
 done
 frames=()
 for i in $(seq -w 1 80); do
-  convert "$BENCH_WORK/frame-$i.ppm" -scale '80x60!' -depth 8 "$BENCH_WORK/small-$i.ppm" && frames+=("$BENCH_WORK/small-$i.ppm")
+  convert "$BENCH_WORK/frame-$i.ppm" -scale '40x30!' -depth 8 "$BENCH_WORK/small-$i.ppm" && frames+=("$BENCH_WORK/small-$i.ppm")
   rm -f "$BENCH_WORK/frame-$i.ppm"
 done
 bench_check "a cut dissolves: a picture blends the ending shot over the new one" \

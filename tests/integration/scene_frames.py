@@ -10,9 +10,9 @@ Usage:
 import math
 import sys
 
-MIN_CHANGE = 10.0       # RMS difference (0-255) of the two ends of a cut
+MIN_CHANGE = 15.0       # RMS difference (0-255) of the two ends of a cut
 ALPHA_RANGE = (0.15, 0.85)
-MAX_RESIDUAL = 0.35     # of the ends' difference
+MAX_RESIDUAL = 0.12     # of the ends' difference; a hard cut amid motion leaves 0.25 or more
 MAX_SPAN = 12           # frames from one end to the other
 
 
@@ -62,13 +62,19 @@ def blend(paths):
                 ratio = residual / change
                 if ALPHA_RANGE[0] <= a <= ALPHA_RANGE[1] and (best is None or ratio < best[0]):
                     best = (ratio, i, j, k, a, change)
+                    if ratio <= MAX_RESIDUAL:
+                        return report(best, 0)
     if best is None:
         print("no frame between two clearly different ones")
         return 1
+    return report(best, 1)
+
+
+def report(best, verdict):
     ratio, i, j, k, a, change = best
     print("frame %d = %.2f x frame %d + %.2f x frame %d, residual %.2f of their difference %.1f"
           % (j, a, i, 1 - a, k, ratio, change))
-    return 0 if ratio <= MAX_RESIDUAL else 1
+    return verdict
 
 
 if __name__ == "__main__":
