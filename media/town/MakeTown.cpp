@@ -4,6 +4,7 @@
 // The same seed gives the same bytes; the member list (the archive's, kept in the source
 // tree) must match what is written, so the build packs exactly these members.
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <fstream>

@@ -187,9 +187,10 @@ TownScene MakeTownScene(const std::vector<TownModel>& models)
         if (scene.tracks[t].name == "boat") boatTrack = static_cast<int>(t);
         if (scene.tracks[t].name == "ferry") ferryTrack = static_cast<int>(t);
     }
-    int mapModel = 0;
+    int mapModel = 0, lamps = -1;
     for (const TownModel& model : models) {
         if (model.mesh == "water.EMD") continue; // the scene loads the water itself
+        if (model.mesh == "lamps.EMD") lamps = mapModel;
         Vec3 min, max;
         MeshBox(model.builder, &min, &max);
         if (model.worldPlaced) {
@@ -201,14 +202,8 @@ TownScene MakeTownScene(const std::vector<TownModel>& models)
         ++mapModel;
     }
     // The lamps' glow blends over what is drawn before it: draw them last.
-    std::stable_partition(scene.instances.begin(), scene.instances.end(), [&](const TownInstance& i) {
-        int index = 0;
-        for (const TownModel& model : models) {
-            if (model.mesh == "water.EMD") continue;
-            if (index++ == i.model) return model.mesh != "lamps.EMD";
-        }
-        return true;
-    });
+    std::stable_partition(scene.instances.begin(), scene.instances.end(),
+                          [&](const TownInstance& instance) { return instance.model != lamps; });
     return scene;
 }
 
