@@ -93,6 +93,47 @@ void SetView(IDirect3DDevice8* device)
     ExtractFrustumPlanes(device, g_FrustumPlanes);
 }
 
+// An object shot: the camera stands at the look-at point of the start key of the
+// instance's segment and turns to it. False once the instance has stopped.
+bool WatchInstance(int index)
+{
+    const MapInstance& instance = g_SceneMap.instances[index];
+    const CamTrack& track = g_CamTracks.tracks[instance.track];
+    if (!instance.running || instance.segment < 0 || instance.segment >= track.segmentCount) return false;
+    const D3DXVECTOR3 eye = track.keys[3 * instance.segment].target;
+    const D3DXVECTOR3 d(instance.trackPosition.x - eye.x, instance.trackPosition.y - eye.y,
+                        instance.trackPosition.z - eye.z);
+    const float length = VectorLength(&d);
+    if (length > 0.0f) {
+        DirectionAngles(D3DXVECTOR3(d.x / length, d.y / length, d.z / length), &g_CameraYaw, &g_CameraPitch);
+    }
+    g_CameraEye = eye;
+    return true;
+}
+
+// A track shot: the camera's traveller state goes into the shared object for one step.
+// True when the step ran past the end of the track.
+bool FlyTrack(int track, float dt)
+{
+    g_CamTracks.currentTrack = track;
+    g_CamTracks.yaw = g_CameraYaw;
+    g_CamTracks.pitch = g_CameraPitch;
+    g_CamTracks.distance = g_CamTracks.cameraDistance;
+    g_CamTracks.segment = g_CameraSegment;
+    g_CamTracks.finished = 0;
+    g_CamTracks.Update(dt);
+    return g_CamTracks.finished != 0;
+}
+
+void TakeCameraFromTraveller()
+{
+    g_CamTracks.cameraDistance = g_CamTracks.distance;
+    g_CameraSegment = g_CamTracks.segment;
+    g_CameraYaw = g_CamTracks.yaw;
+    g_CameraPitch = g_CamTracks.pitch;
+    g_CameraEye = g_CamTracks.position;
+}
+
 } // namespace
 
 HRESULT SceneApp::UpdateFrame(IDirect3DDevice8* device, float elapsedMs)
@@ -117,36 +158,11 @@ HRESULT SceneApp::UpdateFrame(IDirect3DDevice8* device, float elapsedMs)
     if (g_ShotCount > 0) {
         const ShotEntry shot = g_ShotList[g_ShotPosition];
         if (shot.kind == ShotKind::Object) {
-            const MapInstance& instance = g_SceneMap.instances[shot.index];
-            const CamTrack& track = g_CamTracks.tracks[instance.track];
-            if (instance.running && !forcedCut && instance.segment >= 0 && instance.segment < track.segmentCount) {
-                const D3DXVECTOR3 eye = track.keys[3 * instance.segment].target;
-                D3DXVECTOR3 d(instance.trackPosition.x - eye.x, instance.trackPosition.y - eye.y,
-                              instance.trackPosition.z - eye.z);
-                const float length = VectorLength(&d);
-                if (length > 0.0f) {
-                    DirectionAngles(D3DXVECTOR3(d.x / length, d.y / length, d.z / length), &g_CameraYaw,
-                                    &g_CameraPitch);
-                }
-                g_CameraEye = eye;
-            } else {
-                NextShot(device);
-            }
+            if (!WatchInstance(shot.index) || forcedCut) NextShot(device);
         } else {
-            g_CamTracks.currentTrack = shot.index;
-            g_CamTracks.yaw = g_CameraYaw;
-            g_CamTracks.pitch = g_CameraPitch;
-            g_CamTracks.distance = g_CamTracks.cameraDistance;
-            g_CamTracks.segment = g_CameraSegment;
-            g_CamTracks.finished = 0;
-            g_CamTracks.Update(dt);
-            if (g_CamTracks.finished || forcedCut) NextShot(device);
-            // Also right after a cut: the new shot's start.
-            g_CamTracks.cameraDistance = g_CamTracks.distance;
-            g_CameraSegment = g_CamTracks.segment;
-            g_CameraYaw = g_CamTracks.yaw;
-            g_CameraPitch = g_CamTracks.pitch;
-            g_CameraEye = g_CamTracks.position;
+            const bool ended = FlyTrack(shot.index, dt);
+            if (ended || forcedCut) NextShot(device);
+            TakeCameraFromTraveller(); // also right after a cut: the new shot's start
         }
     }
     SetView(device);
