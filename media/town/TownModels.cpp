@@ -211,9 +211,16 @@ void Sign(MeshBuilder& mesh, const Building& b, const BuildingMaterials& m)
     TwoSided(mesh, m.signs[b.sign], p, uv, uv);
 }
 
-void AddBuilding(MeshBuilder& mesh, const Building& b, const BuildingMaterials& m, const std::string& name)
+// Objects gather the faces of one area of the town: few enough draws for the frame, small
+// enough to be culled.
+constexpr float kArea = 800.0f;
+std::pair<int, int> AreaOf(float x, float z)
 {
-    mesh.BeginObject(name);
+    return {static_cast<int>(std::floor(x / kArea)), static_cast<int>(std::floor(z / kArea))};
+}
+
+void AddBuilding(MeshBuilder& mesh, const Building& b, const BuildingMaterials& m)
+{
     const float yt = kGround + b.Height();
     for (int side = 0; side < 4; ++side) Facade(mesh, b, m, side, kGround, yt);
     Roof(mesh, b, m, yt);
@@ -223,11 +230,11 @@ void AddBuilding(MeshBuilder& mesh, const Building& b, const BuildingMaterials& 
 // The town hall: a wide stone front on the square with a clock tower in the middle.
 void AddTownHall(MeshBuilder& mesh, const Rect& r, const BuildingMaterials& m)
 {
+    mesh.BeginObject("townhall: 2 houses");
     Building hall{r, 2, 5, 0, 3, 0, -1};
-    AddBuilding(mesh, hall, m, "townhall");
+    AddBuilding(mesh, hall, m);
     const float cx = (r.x0 + r.x1) / 2;
     Building tower{{cx - 45, r.z0 - 10, cx + 45, r.z0 + 80}, 6, 11, 0, 9, 1, -1};
-    mesh.BeginObject("townhall tower");
     const float yt = kGround + tower.Height();
     for (int side = 0; side < 4; ++side) Facade(mesh, tower, m, side, kGround, yt);
     Roof(mesh, tower, m, yt);
@@ -239,10 +246,21 @@ TownModel District(const Layout& layout, float z0, float z1, const std::string& 
     model.mesh = name + ".EMD";
     model.animation = "none";
     const BuildingMaterials m = Materials(model.builder);
-    int index = 0;
+    std::vector<Building> houses;
     for (const Building& b : layout.buildings) {
         const float cz = (b.plot.z0 + b.plot.z1) / 2;
-        if (cz >= z0 && cz < z1) AddBuilding(model.builder, b, m, name + " house " + std::to_string(index++));
+        if (cz >= z0 && cz < z1) houses.push_back(b);
+    }
+    auto area = [](const Building& b) { return AreaOf((b.plot.x0 + b.plot.x1) / 2, (b.plot.z0 + b.plot.z1) / 2); };
+    std::stable_sort(houses.begin(), houses.end(), [&](const Building& a, const Building& b) { return area(a) < area(b); });
+    for (size_t first = 0; first < houses.size();) {
+        size_t last = first;
+        while (last < houses.size() && area(houses[last]) == area(houses[first])) ++last;
+        const auto a = area(houses[first]);
+        model.builder.BeginObject(name + " " + std::to_string(a.first) + " " + std::to_string(a.second) + ": " +
+                                  std::to_string(last - first) + " houses");
+        for (size_t i = first; i < last; ++i) AddBuilding(model.builder, houses[i], m);
+        first = last;
     }
     if (layout.townHall.z0 >= z0 && layout.townHall.z0 < z1) AddTownHall(model.builder, layout.townHall, m);
     return model;
@@ -263,9 +281,16 @@ TownModel Ground(const Layout& layout)
     const int quay = mesh.Material(tex::kQuayStone, tex::kLightQuay);
     const int parapet = mesh.Material(tex::kQuayStone, tex::kLightWall);
     int index = 0;
-    for (const GroundCell& cell : layout.cells) {
+    std::vector<GroundCell> cells = layout.cells;
+    auto area = [](const GroundCell& c) { return AreaOf((c.rect.x0 + c.rect.x1) / 2, (c.rect.z0 + c.rect.z1) / 2); };
+    std::stable_sort(cells.begin(), cells.end(), [&](const GroundCell& a, const GroundCell& b) { return area(a) < area(b); });
+    std::pair<int, int> current = {1 << 30, 0};
+    for (const GroundCell& cell : cells) {
         const Rect& r = cell.rect;
-        mesh.BeginObject("ground " + std::to_string(index++));
+        if (area(cell) != current) {
+            current = area(cell);
+            mesh.BeginObject("ground " + std::to_string(index++));
+        }
         const Vec3 p[4] = {{r.x0, kGround, r.z0}, {r.x0, kGround, r.z1}, {r.x1, kGround, r.z1}, {r.x1, kGround, r.z0}};
         Uv uv0[4], uv1[4];
         int material = courtyard;
@@ -307,9 +332,9 @@ TownModel Ground(const Layout& layout)
     for (int bank = 0; bank < 2; ++bank) {
         const float z = bank == 0 ? kRiverNorth : kRiverSouth;
         const Vec3 out = {0, 0, bank == 0 ? -1.0f : 1.0f};
-        for (float x = kWorldWest; x < kWorldEast; x += 500.0f) {
+        for (float x = kWorldWest; x < kWorldEast; x += 1500.0f) {
             mesh.BeginObject("quay " + std::to_string(index++));
-            const float x1 = std::min(x + 500.0f, kWorldEast);
+            const float x1 = std::min(x + 1500.0f, kWorldEast);
             const Vec3 p[4] = {{x, kGround, z}, {x, kMirrorLevel, z}, {x1, kMirrorLevel, z}, {x1, kGround, z}};
             const float depth = kGround - kMirrorLevel;
             const Uv uv0[4] = {{x / 100, 0}, {x / 100, depth / 100}, {x1 / 100, depth / 100}, {x1 / 100, 0}};
@@ -415,10 +440,7 @@ TownModel Lamps(const Layout& layout)
     const Surface glass = {mesh.Material(tex::kLampGlass, tex::kLightFull), 40.0f, 40.0f};
     const int glow = mesh.Material(tex::kGlow, tex::kLightFull);
     std::vector<Lamp> lamps = layout.lamps;
-    constexpr float kArea = 800.0f;
-    auto areaOf = [&](const Lamp& l) {
-        return std::make_pair(static_cast<int>(std::floor(l.x / kArea)), static_cast<int>(std::floor(l.z / kArea)));
-    };
+    auto areaOf = [](const Lamp& l) { return AreaOf(l.x, l.z); };
     std::stable_sort(lamps.begin(), lamps.end(), [&](const Lamp& a, const Lamp& b) { return areaOf(a) < areaOf(b); });
     std::pair<int, int> area = {1 << 30, 0};
     for (const Lamp& l : lamps) {
