@@ -82,9 +82,10 @@ bench_check "ShowTime 1 is unchecked" has 1043 check=0
 bench_check "the 24-hour button is marked and, with the clock off, disabled" has 1110 check=1 enabled=0
 bench_check "the 12-hour button is unmarked and disabled" has 1111 check=0 enabled=0
 bench_check "ExitOnMouseMove 2 is checked" has 1045 check=1
-bench_check "Music 1 is unchecked, SFX keeps its default" has 1021 check=0 && has 1022 check=1 visible=1
-bench_check "the volume trackbar shows 35 of 1..100 and stays enabled for SFX" \
-  has 1020 pos=35 min=1 max=100 enabled=1
+# The town has no sound effects: its dialog hides the SFX box and keeps SFX off.
+bench_check "Music 1 is unchecked, SFX hidden and off" eval 'has 1021 check=0 && has 1022 check=0 visible=0'
+bench_check "the volume trackbar shows 35 of 1..100, disabled with no sound on" \
+  has 1020 pos=35 min=1 max=100 enabled=0
 bench_check "the gamma trackbar shows 150 of 10..200" has 1046 pos=150 min=10 max=200
 bench_check "the gamma label shows the percentage" text_is 1106 "Gamma Control: 150%"
 bench_check "desktop settings on: the mode list is disabled, the antialiasing list is not" \
@@ -108,6 +109,8 @@ TEXTS
 
 click_control 1044
 bench_check "a click on Show FPS clears it" until_state has 1044 check=0
+click_control 1021
+bench_check "a click on Music marks it and enables the volume" until_state eval 'has 1021 check=1 && has 1020 enabled=1'
 # A click gives a trackbar the focus (and may page it already); its keys then send the scroll
 # requests: a page step takes the new position over, an arrow key moves the thumb only.
 click_control 1020
@@ -150,8 +153,8 @@ bench_check "OK closes the dialog" closed
 bench_check "  ... ShowFPS is stored as false" test "$(reg ShowFPS)" = 0x1
 bench_check "  ... the volume the last page step read is stored" test "$(reg MusicVolume)" = "$(printf 0x%x "$volume")"
 bench_check "  ... the gamma of the trackbar is stored" test "$(reg GmCntrl)" = "$(printf 0x%x "$gamma")"
-bench_check "  ... the other settings are stored as they were" \
-  test "$(reg ExitOnMouseMove) $(reg ShowTime) $(reg DigClock_24H) $(reg Music) $(reg SFX)" = "0x2 0x1 0x2 0x1 0x2"
+bench_check "  ... Music on, SFX off and the other settings as they were" \
+  test "$(reg ExitOnMouseMove) $(reg ShowTime) $(reg DigClock_24H) $(reg Music) $(reg SFX)" = "0x2 0x1 0x2 0x2 0x1"
 bench_check "  ... the chosen mode and desktop settings off" \
   test "$(reg Width) $(reg Height) $(reg BitCount) $(reg UseDesktopSettings)" = \
   "$(awk '{ printf "0x%x 0x%x 0x%x 0x1", $1, $3, $4 }' <<<"$mode")"
@@ -162,15 +165,15 @@ echo "# no switch: Cancel and Esc store nothing"
 bench_check "the dialog opens with no switch" open_config
 click_control 1045
 bench_check "a click on Exit on Mouse Move clears it" until_state has 1045 check=0
-click_control 1022
-bench_check "with Music and SFX off the volume and its label are disabled" \
+click_control 1021
+bench_check "with Music off (and no SFX) the volume and its label are disabled" \
   until_state eval 'has 1020 enabled=0 && has 1023 enabled=0'
 click_control 1021
 bench_check "  ... Music on enables them again" until_state eval 'has 1020 enabled=1 && has 1023 enabled=1'
 click_control 2
 bench_check "Cancel closes the dialog" closed
 bench_check "  ... ExitOnMouseMove, SFX and Music are stored as they were" \
-  test "$(reg ExitOnMouseMove) $(reg SFX) $(reg Music)" = "0x2 0x2 0x1"
+  test "$(reg ExitOnMouseMove) $(reg SFX) $(reg Music)" = "0x2 0x1 0x2"
 
 echo "# Restore Defaults, Visit, About"
 browser=$BENCH_WORK/browser.sh
