@@ -49,16 +49,21 @@ template <typename T> static std::vector<T> Breaks(std::vector<T> values)
     return values;
 }
 
-// Splits the core into cells on every street edge, the river and the square.
+// Splits the world into cells on every street edge, the river and the square. The core's
+// streets run on through the suburbs; beyond them lies open land.
 static void MakeCells(Layout& layout)
 {
-    std::vector<float> xs = {kCoreWest, kCoreEast, kSquareWest, kSquareEast};
+    std::vector<float> xs = {kWorldWest, kWorldEast, kCoreWest, kCoreEast, kSquareWest, kSquareEast,
+                             kCoreWest - kSuburbReach, kCoreEast + kSuburbReach};
     for (float x : kStreetsAlongZ) xs.insert(xs.end(), {x - kStreetHalfWidth, x + kStreetHalfWidth});
-    std::vector<float> zs = {kCoreSouth, kCoreNorth, kRiverSouth, kRiverNorth, kSquareSouth, kSquareNorth};
+    std::vector<float> zs = {kWorldSouth, kWorldNorth, kCoreSouth, kCoreNorth, kRiverSouth, kRiverNorth, kSquareSouth, kSquareNorth,
+                             kCoreSouth - kSuburbReach, kCoreNorth + kSuburbReach};
     for (float z : kStreetsAlongX) zs.insert(zs.end(), {z - kStreetHalfWidth, z + kStreetHalfWidth});
     xs = Breaks(xs);
     zs = Breaks(zs);
     const Rect square = {kSquareWest, kSquareSouth, kSquareEast, kSquareNorth};
+    const Rect core = {kCoreWest, kCoreSouth, kCoreEast, kCoreNorth};
+    const Rect reach = {kCoreWest - kSuburbReach, kCoreSouth - kSuburbReach, kCoreEast + kSuburbReach, kCoreNorth + kSuburbReach};
     for (size_t j = 0; j + 1 < zs.size(); ++j)
         for (size_t i = 0; i + 1 < xs.size(); ++i) {
             const Rect r = {xs[i], zs[j], xs[i + 1], zs[j + 1]};
@@ -66,24 +71,16 @@ static void MakeCells(Layout& layout)
             if (InRiver(cz)) continue;
             float alongX = 0, alongZ = 0;
             const bool inX = OnStreetAlongZ(cx, &alongZ), inZ = OnStreetAlongX(cz, &alongX);
-            if (inX && inZ) layout.cells.push_back({r, CellKind::Crossing, 0});
+            if (!reach.Contains(cx, cz)) layout.cells.push_back({r, CellKind::Outskirts, 0});
+            else if (inX && inZ) layout.cells.push_back({r, CellKind::Crossing, 0});
             else if (inZ) layout.cells.push_back({r, CellKind::StreetAlongX, alongX});
             else if (inX) layout.cells.push_back({r, CellKind::StreetAlongZ, alongZ});
+            else if (!core.Contains(cx, cz)) layout.cells.push_back({r, CellKind::Outskirts, 0});
             else if (square.Contains(cx, cz)) layout.cells.push_back({r, CellKind::Square, 0});
             else {
                 layout.cells.push_back({r, CellKind::Block, 0});
                 layout.blocks.push_back(r);
             }
-        }
-    // The outskirts round the core, with the river running on through them.
-    const float oxs[] = {kWorldWest, kCoreWest, kCoreEast, kWorldEast};
-    const float ozs[] = {kWorldSouth, kCoreSouth, kRiverSouth, kRiverNorth, kCoreNorth, kWorldNorth};
-    for (int j = 0; j < 5; ++j)
-        for (int i = 0; i < 3; ++i) {
-            const Rect r = {oxs[i], ozs[j], oxs[i + 1], ozs[j + 1]};
-            const float cz = (r.z0 + r.z1) / 2;
-            if (InRiver(cz) || (i == 1 && cz > kCoreSouth && cz < kCoreNorth)) continue;
-            layout.cells.push_back({r, CellKind::Outskirts, 0});
         }
 }
 
@@ -172,7 +169,6 @@ Layout MakeLayout(unsigned seed)
     }
     // Lower suburbs round the core, on the line of its streets, so no street ends at the
     // edge of the world.
-    constexpr float kSuburbBlock = 520.0f, kSuburbStreet = 2 * kStreetHalfWidth;
     std::vector<std::pair<float, float>> xs, zs;
     for (const Rect& block : layout.blocks) {
         xs.push_back({block.x0, block.x1});

@@ -19,6 +19,9 @@ constexpr float kStreetHalfWidth = 60.0f; // pavement 20, road 80, pavement 20
 constexpr float kLampSpacing = 200.0f;
 constexpr float kRiverSouth = -2300.0f, kRiverNorth = -2060.0f; // the river runs along x
 constexpr float kCoreWest = -3800.0f, kCoreEast = 400.0f, kCoreSouth = -3600.0f, kCoreNorth = -100.0f;
+// Suburbs: two rings of blocks round the core, its streets running on between them.
+constexpr float kSuburbBlock = 520.0f, kSuburbStreet = 2 * kStreetHalfWidth;
+constexpr float kSuburbReach = 2 * (kSuburbBlock + kSuburbStreet);
 constexpr float kWorldWest = -9000.0f, kWorldEast = 6000.0f, kWorldSouth = -9000.0f, kWorldNorth = 5000.0f;
 constexpr float kSquareWest = -1960.0f, kSquareEast = -1340.0f, kSquareSouth = -1940.0f, kSquareNorth = -1310.0f;
 constexpr float kBridgeStreetX = -2400.0f;

@@ -11,7 +11,9 @@ using namespace town;
 namespace {
 
 constexpr int kSize = 1024;
-constexpr float kWest = -3950.0f, kNorth = 50.0f, kScale = 4400.0f / kSize; // world units a pixel
+// The core and its suburbs; world units a pixel.
+constexpr float kWest = kCoreWest - kSuburbReach - 100, kNorth = kCoreNorth + kSuburbReach + 100;
+constexpr float kScale = (kCoreEast - kCoreWest + 2 * kSuburbReach + 200) / kSize;
 
 class Plan {
 public:
