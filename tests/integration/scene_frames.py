@@ -5,15 +5,17 @@ Usage:
   scene_frames.py blend FRAME...   frames in time order: passes when some frame lies between
                                    an earlier and a later one that differ clearly, as a blend
                                    a x earlier + (1 - a) x later with a well inside (0, 1)
-                                   and little left over: a cross-fade caught mid-way
+                                   and little left over, and no single step between the two
+                                   carries the change: a cross-fade caught mid-way
 """
 import math
 import sys
 
-MIN_CHANGE = 15.0       # RMS difference (0-255) of the two ends of a cut
+MIN_CHANGE = 25.0       # RMS difference (0-255) of the two ends of a cut
 ALPHA_RANGE = (0.15, 0.85)
-MAX_RESIDUAL = 0.12     # of the ends' difference; a hard cut amid motion leaves 0.25 or more
-MAX_SPAN = 12           # frames from one end to the other
+MAX_RESIDUAL = 0.10     # of the ends' difference; measured: a fade 0.01 to 0.08, a hard cut amid motion 0.13 and more
+MAX_STEP = 0.75         # of the ends' difference: no single step between them carries the change
+MAX_SPAN = 20           # distinct pictures from one end to the other
 
 
 def read_ppm(path):
@@ -50,24 +52,27 @@ def blend_fit(first, middle, last):
 
 
 def blend(paths):
-    frames = [read_ppm(p) for p in paths]
+    frames = []
+    for path in paths:  # a picture taken again before the next frame was presented adds nothing
+        frame = read_ppm(path)
+        if not frames or frame != frames[-1]:
+            frames.append(frame)
+    steps = [rms(frames[n], frames[n + 1]) for n in range(len(frames) - 1)]
     best = None
     for i in range(len(frames)):
         for k in range(i + 2, min(len(frames), i + MAX_SPAN + 1)):
             change = rms(frames[i], frames[k])
-            if change < MIN_CHANGE:
+            if change < MIN_CHANGE or max(steps[i:k]) > MAX_STEP * change:
                 continue
             for j in range(i + 1, k):
                 a, residual = blend_fit(frames[i], frames[j], frames[k])
                 ratio = residual / change
                 if ALPHA_RANGE[0] <= a <= ALPHA_RANGE[1] and (best is None or ratio < best[0]):
                     best = (ratio, i, j, k, a, change)
-                    if ratio <= MAX_RESIDUAL:
-                        return report(best, 0)
     if best is None:
         print("no frame between two clearly different ones")
         return 1
-    return report(best, 1)
+    return report(best, 0 if best[0] <= MAX_RESIDUAL else 1)
 
 
 def report(best, verdict):
