@@ -61,6 +61,8 @@ public:
 
     int VertexBufferCount() const { return vertexBufferCount; }
     int IndexBufferCount() const { return indexBufferCount; }
+    // The viewport read at Init, which the screen quads' fractions refer to.
+    const D3DVIEWPORT8& RecordedViewport() const { return viewport; }
     const VertexBufferSlot* VertexSlot(int handle) const;
     const IndexBufferSlot* IndexSlot(int handle) const;
 

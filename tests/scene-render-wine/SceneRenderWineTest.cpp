@@ -151,16 +151,11 @@ protected:
                           display.backBufferFormat, D3DPOOL_DEFAULT, &g_ReflectionTexture);
         device->CreateDepthStencilSurface(kReflectionTextureSize, kReflectionTextureSize, kDepthFormat,
                                           D3DMULTISAMPLE_NONE, &g_ReflectionDepth);
-        // The pool's screen quads span the viewport it was bound with. The saver's screens are at
-        // least 512 wide and high, so its darkening quad covers the reflection; the 64 x 64 test
-        // device binds the pool while the reflection is the target to get the same.
-        IDirect3DSurface8 *colour = nullptr, *level = nullptr;
-        device->GetRenderTarget(&colour);
-        if (g_ReflectionTexture && SUCCEEDED(g_ReflectionTexture->GetSurfaceLevel(0, &level))) {
-            device->SetRenderTarget(level, g_ReflectionDepth);
-            level->Release();
-        }
+        // The pool is bound with the 64 x 64 back buffer, smaller than the reflection target, as
+        // a test window smaller than 512 is: the darkening pass must still cover the target.
         g_BufferPool.Init(device, display.window);
+        IDirect3DSurface8* colour = nullptr;
+        device->GetRenderTarget(&colour);
         // The test device has no depth buffer of its own.
         device->CreateDepthStencilSurface(TestDevice::kWidth, TestDevice::kHeight, kDepthFormat, D3DMULTISAMPLE_NONE,
                                           &backBufferDepth);
@@ -345,6 +340,8 @@ TEST_F(SceneRenderTest, ReflectionHoldsTheMapMirroredInTheWaterAndDarkened) {
     // The right side holds no wall either.
     ScreenPoint(D3DXVECTOR3(4.0f, kLevel - 1.0f, 15.0f), view, kReflectionTextureSize, kReflectionTextureSize, &x, &y);
     EXPECT_NEAR(130, Channels(texels[y * kReflectionTextureSize + x]).g, 12);
+    // The darkening reaches the target's far corner, beyond the back buffer's size.
+    EXPECT_NEAR(130, Channels(texels[kReflectionTextureSize * kReflectionTextureSize - 1]).g, 12);
 
     // The pass puts back the target, the view, the winding and the fader.
     EXPECT_TRUE(SameRenderTargetAsBackBuffer());
