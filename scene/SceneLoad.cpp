@@ -69,11 +69,14 @@ void LoadWaterShader(IDirect3DDevice8* device, MemoryFile* archive, LogFile& log
     LPD3DXBUFFER code = nullptr;
     const HRESULT assembled = D3DXAssembleShader(program.data, program.size, 0, nullptr, &code, nullptr);
     if (FAILED(assembled) || code == nullptr) return;
-    if (FAILED(device->CreateVertexShader(g_WaterShaderDeclaration, static_cast<const DWORD*>(code->GetBufferPointer()),
-                                          &g_WaterShader, 0))) {
-        g_WaterShader = 0;
-    }
+    const HRESULT created = device->CreateVertexShader(
+        g_WaterShaderDeclaration, static_cast<const DWORD*>(code->GetBufferPointer()), &g_WaterShader, 0);
     code->Release();
+    // A shader the device refused is not loaded: the water is then drawn without one.
+    if (FAILED(created)) {
+        g_WaterShader = 0;
+        return;
+    }
     log.Write("VShader Loaded.");
 }
 
