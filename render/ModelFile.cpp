@@ -2,25 +2,22 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "base/WholeFile.h"
 
 void* ReadModelFile(const char* path, size_t* size) {
     *size = 0;
-    FILE* file = path ? std::fopen(path, "rb") : nullptr;
-    if (!file) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, &bytes)) {
         std::fputs("Couldn't open the model file.\n", stderr);
         return nullptr;
     }
-    void* block = nullptr;
-    long length = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
-    if (length >= 0 && std::fseek(file, 0, SEEK_SET) == 0) {
-        block = std::malloc(length > 0 ? static_cast<size_t>(length) : 1);
-        if (block && std::fread(block, 1, static_cast<size_t>(length), file) != static_cast<size_t>(length)) {
-            std::free(block);
-            block = nullptr;
-        }
-    }
-    std::fclose(file);
-    if (block) *size = static_cast<size_t>(length);
+    // The loaders own and free() the block they are given.
+    void* block = std::malloc(bytes.empty() ? 1 : bytes.size());
+    if (!block) return nullptr;
+    std::memcpy(block, bytes.data(), bytes.size());
+    *size = bytes.size();
     return block;
 }

@@ -3,10 +3,12 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
+
+#include "base/WholeFile.h"
 
 namespace {
 
@@ -15,20 +17,10 @@ bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; 
 } // namespace
 
 bool TextTokenReader::LoadFile(const char* path) {
-    FILE* file = path ? std::fopen(path, "rb") : nullptr;
-    if (!file) return false;
-    std::string text;
-    char chunk[16384];
-    bool ok = true;
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0) {
-        if (text.size() + got > kMaxSceneTextBytes) { ok = false; break; }
-        text.append(chunk, got);
-    }
-    ok = ok && !std::ferror(file);
-    std::fclose(file);
-    if (ok) SetText(std::move(text));
-    return ok;
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, &bytes, kMaxSceneTextBytes)) return false;
+    SetText(std::string(bytes.begin(), bytes.end()));
+    return true;
 }
 
 void TextTokenReader::SetText(std::string text) {

@@ -10,6 +10,7 @@
 
 #include "archive/Archive.h"
 #include "archive/ArchivePasswords.h"
+#include "base/WholeFile.h"
 #include "render/BufferPool.h"
 #include "render/TextureManager.h"
 #include "resources/ResourceIds.h"
@@ -20,22 +21,6 @@
 namespace {
 
 constexpr int kMemberPathLength = 2 * kMapNameLength;
-
-// The whole file, or false when it cannot be opened or read.
-bool ReadWholeFile(const char* path, std::vector<uint8_t>* out) {
-    if (!path) return false;
-    FILE* file = std::fopen(path, "rb");
-    if (!file) return false;
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    const long length = ok ? std::ftell(file) : -1;
-    ok = ok && length >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
-    if (ok) {
-        out->resize(static_cast<size_t>(length));
-        ok = std::fread(out->data(), 1, out->size(), file) == out->size();
-    }
-    std::fclose(file);
-    return ok;
-}
 
 void SetFog(IDirect3DDevice8* device, float start, float end, D3DCOLOR colour) {
     device->SetRenderState(D3DRS_FOGSTART, FloatToDword(start));

@@ -7,6 +7,7 @@
 
 #include "archive/Archive.h"
 #include "archive/ArchivePasswords.h"
+#include "base/WholeFile.h"
 #include "d3dx/D3dxShader.h"
 #include "render/BufferPool.h"
 #include "render/TextureManager.h"
@@ -63,18 +64,6 @@ DWORD CreateRiverShader(IDirect3DDevice8* device) {
     return shader;
 }
 
-// The whole file, or an empty vector when it does not open or read.
-std::vector<uint8_t> ReadWholeFile(const char* path) {
-    std::vector<uint8_t> bytes;
-    FILE* file = path ? std::fopen(path, "rb") : nullptr;
-    if (!file) return bytes;
-    uint8_t chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-    std::fclose(file);
-    return bytes;
-}
-
 // "Texture/" + the road's texture name from the archive; a missing member keeps the reference.
 void LoadRoadTexture(TextureRef* texture, MemoryFile* archive) {
     if (texture->name[0] == '\0') return;
@@ -108,8 +97,7 @@ void RoadManager::Init(IDirect3DDevice8* device) {
 HRESULT RoadManager::Load(IDirect3DDevice8*, const char* path, const void* block, size_t size) {
     std::vector<uint8_t> file;
     if (!block) {
-        file = ReadWholeFile(path);
-        if (file.empty()) return E_FAIL;
+        if (!ReadWholeFile(path, &file) || file.empty()) return E_FAIL;
         block = file.data();
         size = file.size();
     }

@@ -2,12 +2,12 @@
 #include "scene/sky/SkyBox.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "base/ByteCursor.h"
+#include "base/WholeFile.h"
 #include "scene/files/TextTokens.h"
 
 SkyBox g_SkyBox;
@@ -70,18 +70,6 @@ void StoreSkies(SkyBox& box, SkyTextures* read, int count) {
     box.skyCount = count;
 }
 
-// The whole file, or an empty vector when it does not open or read.
-std::vector<uint8_t> ReadWholeFile(const char* path) {
-    std::vector<uint8_t> bytes;
-    FILE* file = path ? std::fopen(path, "rb") : nullptr;
-    if (!file) return bytes;
-    uint8_t chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-    std::fclose(file);
-    return bytes;
-}
-
 } // namespace
 
 TextureRef& SkyFace(SkyTextures& sky, int face) {
@@ -119,8 +107,7 @@ void SkyBox::LoadListText(const char* path) {
 void SkyBox::LoadList(const char* path, const void* buffer, size_t size) {
     std::vector<uint8_t> file;
     if (!buffer) {
-        file = ReadWholeFile(path);
-        if (file.empty()) return;
+        if (!ReadWholeFile(path, &file) || file.empty()) return;
         buffer = file.data();
         size = file.size();
     }
