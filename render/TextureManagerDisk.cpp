@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/PlainFileName.h"
 #include "d3dx/D3dxTexture.h"
-#include "render/TextureFileName.h"
 #include "render/TextureManager.h"
 #include "render/TextureManagerNames.h"
 
@@ -20,7 +20,7 @@ bool JoinPath(char (&path)[2 * kTextureNameLength], const char* folder, const ch
 }
 
 // A name the disk loaders take: a plain file name other than "none".
-bool IsDiskTextureName(const char* name) { return IsPlainTextureName(name) && std::strcmp(name, kNoTextureName) != 0; }
+bool IsDiskTextureName(const char* name) { return IsPlainFileName(name) && std::strcmp(name, kNoTextureName) != 0; }
 
 // Durations of a list on disk: negative or not a number is 0, the largest is the table's cap.
 float ClampDuration(float duration) {
@@ -127,7 +127,7 @@ TextureRef TextureManager::LoadIflFromFile(const char* name, const char* folder,
 }
 
 void TextureManager::Reload(const char* name, const char* folder) {
-    if (!device || !name || !folder || !IsPlainTextureName(name)) return;
+    if (!device || !name || !folder || !IsPlainFileName(name)) return;
     const int index = FindEntry(name, folder);
     char path[2 * kTextureNameLength];
     if (index < 0 || !JoinPath(path, folder, name)) return;

@@ -5,10 +5,10 @@
 
 #include <cstdio>
 
+#include "base/PlainFileName.h"
 #include "render/BufferPool.h"
 #include "render/RenderMath.h"
 #include "render/TextureManager.h"
-#include "scene/files/PlainFileName.h"
 #include "scene/map/SceneMap.h"
 #include "scene/tracks/CamTracks.h"
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "base/PlainFileName.h"
 #include "scene/files/BinaryFields.h"
-#include "scene/files/PlainFileName.h"
 #include "scene/files/SafeFileWriter.h"
 #include "scene/files/TextLines.h"
 #include "scene/files/TextTokens.h"

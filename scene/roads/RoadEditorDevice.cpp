@@ -2,10 +2,10 @@
 // overlay of the selected road, and the text import with its textures from disk.
 #include <windows.h>
 
+#include "base/PlainFileName.h"
 #include "render/BufferPool.h"
 #include "render/RenderMath.h"
 #include "render/TextureManager.h"
-#include "scene/files/PlainFileName.h"
 #include "scene/roads/RoadManager.h"
 
 namespace {

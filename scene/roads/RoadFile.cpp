@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "base/PlainFileName.h"
 #include "scene/SceneRandom.h"
 #include "scene/files/BinaryFields.h"
-#include "scene/files/PlainFileName.h"
 #include "scene/files/SafeFileWriter.h"
 #include "scene/files/TextLines.h"
 #include "scene/files/TextTokens.h"

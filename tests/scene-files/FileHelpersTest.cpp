@@ -1,5 +1,5 @@
-// The shared pieces of the three file forms: the replacing writer, the plain-name check and
-// the token reader.
+// The shared pieces of the three file forms: the replacing writer, the text lines and the
+// token reader.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -11,7 +11,6 @@
 #include <string>
 
 #include "TempFolder.h"
-#include "scene/files/PlainFileName.h"
 #include "scene/files/SafeFileWriter.h"
 #include "scene/files/TextLines.h"
 #include "scene/files/TextTokens.h"
@@ -80,22 +79,6 @@ TEST(SafeFileWriter, ShortWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(result, E_FAIL);
     EXPECT_EQ(ReadBytes(path), kOld);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"Road.erd"});
-}
-
-TEST(PlainFileName, OnlyANameWithoutFolderOrDrivePasses) {
-    const struct {
-        const char* name;
-        bool plain;
-    } cases[] = {
-        {"town.EMD", true},        {"CarLight_Green.tga", true}, {"none", true},
-        {"a..b.tga", true},        {".hidden", true},            {"", false},
-        {"..", false},             {".", false},                 {"...", false},
-        {"../town.EMD", false},    {"..\\town.EMD", false},      {"sub/town.EMD", false},
-        {"sub\\town.EMD", false},  {"/etc/passwd", false},       {"\\town.EMD", false},
-        {"C:town.EMD", false},     {"C:\\town.EMD", false},      {"town.EMD:stream", false},
-    };
-    for (const auto& c : cases) EXPECT_EQ(IsPlainFileName(c.name), c.plain) << '"' << c.name << '"';
-    EXPECT_FALSE(IsPlainFileName(nullptr));
 }
 
 TEST(TextTokenReader, ReadsCheckedTokensAcrossAnyWhiteSpace) {

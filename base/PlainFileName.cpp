@@ -1,4 +1,4 @@
-#include "scene/files/PlainFileName.h"
+#include "base/PlainFileName.h"
 
 #include <cstring>
 
