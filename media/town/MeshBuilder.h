@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/render/EmdWriter.h"
+#include "render/EmdWriter.h"
 
 struct Vec3 {
     float x, y, z;

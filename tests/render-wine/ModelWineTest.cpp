@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "EmdWriter.h"
 #include "EsaWriter.h"
 #include "TestDevice.h"
 #include "render/BufferPool.h"
+#include "render/EmdWriter.h"
 #include "render/Model.h"
 #include "render/RenderMath.h"
 #include "render/TextureManager.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "EmdWriter.h"
+#include "render/EmdWriter.h"
 
 namespace {
 

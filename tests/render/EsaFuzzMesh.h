@@ -1,7 +1,7 @@
 #pragma once
 // The two-bone skinned quad the .esa fuzz target loads its animations into; the seeds are
 // written for its two tracks.
-#include "EmdWriter.h"
+#include "render/EmdWriter.h"
 
 inline emd::Mesh EsaFuzzMesh() {
     emd::Mesh mesh;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "EmdWriter.h"
+#include "render/EmdWriter.h"
 
 namespace esa {
 

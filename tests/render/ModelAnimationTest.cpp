@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "EmdWriter.h"
 #include "EsaWriter.h"
+#include "render/EmdWriter.h"
 #include "render/Model.h"
 
 namespace {

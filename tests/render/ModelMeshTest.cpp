@@ -7,7 +7,7 @@
 #include <cstring>
 #include <functional>
 
-#include "EmdWriter.h"
+#include "render/EmdWriter.h"
 #include "render/Model.h"
 
 namespace {

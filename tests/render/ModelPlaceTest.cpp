@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "EmdWriter.h"
+#include "render/EmdWriter.h"
 #include "render/Model.h"
 #include "render/RenderMath.h"
 

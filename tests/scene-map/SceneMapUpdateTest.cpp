@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "../render/EmdWriter.h"
+#include "render/EmdWriter.h"
 #include "scene/map/SceneMap.h"
 #include "scene/tracks/CamTracks.h"
 

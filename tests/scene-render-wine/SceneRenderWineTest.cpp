@@ -9,7 +9,6 @@
 #include <cstring>
 #include <vector>
 
-#include "EmdWriter.h"
 #include "TestDevice.h"
 #include "archive/Archive.h"
 #include "archive/ArchivePasswords.h"
@@ -17,6 +16,7 @@
 #include "d3dx/D3dxTexture.h"
 #include "render/BufferPool.h"
 #include "render/DeviceGeometry.h"
+#include "render/EmdWriter.h"
 #include "render/RenderMath.h"
 #include "render/TextureManager.h"
 #include "resources/ResourceIds.h"

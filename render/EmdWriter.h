@@ -1,6 +1,6 @@
 #pragma once
-// Writes .emd mesh bytes field by field, as the mesh reader expects them, for the tests,
-// the device tests and the fuzz seeds. The *Override fields write a count other than the
+// Writes .emd mesh bytes field by field, as the mesh reader expects them, for the media
+// generator, the tests and the fuzz seeds. The *Override fields write a count other than the
 // real one, to build corrupt meshes.
 #include <array>
 #include <cstdint>
