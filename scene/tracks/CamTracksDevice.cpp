@@ -1,29 +1,13 @@
 // Loading the camera tracks and the line geometry of a track's path in the buffer pool.
 #include <windows.h>
 
-#include <cstdio>
 #include <vector>
 
+#include "base/WholeFile.h"
 #include "render/BufferPool.h"
 #include "scene/tracks/CamTracks.h"
 
 namespace {
-
-bool ReadWholeFile(const char* path, std::vector<uint8_t>* bytes)
-{
-    if (path == nullptr) return false;
-    FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return false;
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(file) : -1;
-    ok = ok && size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
-    if (ok) {
-        bytes->resize(static_cast<size_t>(size));
-        ok = size == 0 || std::fread(bytes->data(), 1, bytes->size(), file) == bytes->size();
-    }
-    std::fclose(file);
-    return ok;
-}
 
 // The path geometry of every track, then track 0 current again.
 void BuildEveryPath(CamTracks& tracks, IDirect3DDevice8* device)
