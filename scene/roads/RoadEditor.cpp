@@ -15,7 +15,6 @@ constexpr float kMouseMoveScale = 0.25f;
 constexpr float kMouseWidthScale = 0.005f;
 constexpr float kMouseTextureLengthScale = 0.015f;
 constexpr float kMinWidth = 0.1f;
-constexpr float kMinTextureLength = 1.0f;
 constexpr float kHandleLength = 7.0f;
 constexpr float kAppendedWidth = 10.0f;
 constexpr float kNewRoadTextureLength = 120.0f;
@@ -212,7 +211,7 @@ void RoadManager::ChangeTextureLength(float delta) {
     if (selectedRoad < 0 || selectedRoad >= roadCount) return;
     float& length = roads[selectedRoad].textureLength;
     length += delta;
-    if (length < kMinTextureLength) length = kMinTextureLength;
+    if (length < kMinRoadTextureLength) length = kMinRoadTextureLength;
 }
 
 void RoadManager::ApplyMouseMotion(const EditorMouseState& mouse) {

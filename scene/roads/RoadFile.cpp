@@ -2,6 +2,7 @@
 // roads only when the whole file was good, so a bad file changes nothing (and draws no
 // random numbers).
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -46,7 +47,10 @@ void CommitRoads(RoadManager& manager, const ParsedRoads& parsed) {
         road.texture = TextureRef();
         std::strcpy(road.texture.name, from.textureName);
         std::strcpy(road.texture.folder, kRoadTextureFolder);
-        road.textureLength = from.textureLength;
+        // Zero, negative or not finite would put infinities or NaN in the ribbon's vertices.
+        road.textureLength = std::isfinite(from.textureLength) && from.textureLength >= kMinRoadTextureLength
+                                 ? from.textureLength
+                                 : kMinRoadTextureLength;
         road.selectedPoint = -1;
         road.closed = from.closed;
         // The next rebuild takes new pool slots.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -104,14 +105,15 @@ TEST(RoadFile, NoRoadsSelectNone) {
     EXPECT_EQ(roads->rebuildCount, 2);
 }
 
-std::vector<uint8_t> RoadHeader(int32_t roadCount, uint16_t pointCount, const std::string& name) {
+std::vector<uint8_t> RoadHeader(int32_t roadCount, uint16_t pointCount, const std::string& name,
+                                float textureLength = 120.0f) {
     ByteWriter file;
     file.Int32(roadCount);
     file.U16(pointCount);
     file.U16(0);
     for (char c : name) file.U8(static_cast<uint8_t>(c));
     file.U8(0);
-    file.Float32(120.0f);
+    file.Float32(textureLength);
     file.Int32(0);
     return file.Take();
 }
@@ -226,6 +228,38 @@ TEST(RoadText, DamagedTextIsRefusedAndChangesNothing) {
     }
     EXPECT_EQ(live->ParseText(folder.File("missing.txt").c_str()), E_FAIL);
     EXPECT_EQ(live->Serialize(), before);
+}
+
+// The ribbon's texture coordinate divides by the texture length: both readers raise one that
+// would give infinities or NaN to the editor's floor and keep the others as written.
+TEST(RoadFile, TextureLengthBelowTheFloorOrNotFiniteIsRaisedToIt) {
+    TempFolder folder;
+    const float infinity = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* text;
+        float value;
+        float loaded;
+    } cases[] = {
+        {"0", 0.0f, 1.0f},
+        {"-5", -5.0f, 1.0f},
+        {"0.5", 0.5f, 1.0f},
+        {"nan", std::numeric_limits<float>::quiet_NaN(), 1.0f},
+        {"inf", infinity, 1.0f},
+        {"-inf", -infinity, 1.0f},
+        {"1", 1.0f, 1.0f},
+        {"120", 120.0f, 120.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto roads = std::make_unique<RoadManager>();
+        const std::vector<uint8_t> bytes = RoadHeader(1, 0, "x.tga", c.value);
+        ASSERT_EQ(roads->ParseFile(bytes.data(), bytes.size()), 0);
+        EXPECT_EQ(roads->roads[0].textureLength, c.loaded) << "binary";
+        const std::string path = folder.File("Road.txt");
+        WriteBytes(path, std::string("1 0 x.tga ") + c.text + " 0");
+        ASSERT_EQ(roads->ParseText(path.c_str()), 0);
+        EXPECT_EQ(roads->roads[0].textureLength, c.loaded) << "text";
+    }
 }
 
 TEST(RoadText, WritersReportFailureAndKeepTheOldFile) {
