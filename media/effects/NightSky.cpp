@@ -31,7 +31,7 @@ Colour Add(const Colour& a, const Colour& b, float weight)
 Vec3 MoonDirection()
 {
     const float azimuth = -0.35f, elevation = 0.34f;
-    return Normalise({std::sin(azimuth) * std::cos(elevation), std::sin(elevation),
+    return Normalised({std::sin(azimuth) * std::cos(elevation), std::sin(elevation),
                       std::cos(azimuth) * std::cos(elevation)});
 }
 
@@ -55,7 +55,7 @@ Colour TownGlow(const Vec3& d)
 // The axis of the galaxy's band, which runs across the sky at right angles to it.
 Vec3 GalaxyPole()
 {
-    return Normalise({0.45f, 0.62f, -0.64f});
+    return Normalised({0.45f, 0.62f, -0.64f});
 }
 
 float MilkyWay(const Vec3& d)
@@ -83,7 +83,7 @@ float CloudDensity(const Vec3& d)
 
 Colour Moon(const Vec3& d, const Vec3& moon)
 {
-    const Vec3 right = Normalise(Cross({0, 1, 0}, moon));
+    const Vec3 right = Normalised(Cross({0, 1, 0}, moon));
     const Vec3 up = Cross(moon, right);
     const float px = Dot(d, right) / kMoonRadius, py = Dot(d, up) / kMoonRadius;
     const float r2 = std::min(px * px + py * py, 1.0f);

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "SkyVector.h"
+#include "media/Vec3.h"
 #include "media/clock/Raster.h"
 
 struct Star {

@@ -75,7 +75,7 @@ void AddStars(Canvas& canvas, const FaceLayout& face, const std::vector<Star>& s
         const float spread = 2.0f * star.radius * star.radius;
         for (int y = std::max(cy - kStarWindow, 0); y <= std::min(cy + kStarWindow, kFaceSize - 1); ++y) {
             for (int x = std::max(cx - kStarWindow, 0); x <= std::min(cx + kStarWindow, kFaceSize - 1); ++x) {
-                const Vec3 offset = Normalise(BoxPoint(face, static_cast<float>(x), static_cast<float>(y))) -
+                const Vec3 offset = Normalised(BoxPoint(face, static_cast<float>(x), static_cast<float>(y))) -
                                     star.direction;
                 const float light = visibility * std::exp(-Dot(offset, offset) / spread);
                 float* p = canvas.Pixel(x, y);

@@ -1,15 +1,6 @@
 #include "MeshBuilder.h"
 
-#include <cmath>
 #include <stdexcept>
-
-Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-float Length(Vec3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-Vec3 Normalised(Vec3 v)
-{
-    const float length = Length(v);
-    return length > 0.0f ? v * (1.0f / length) : Vec3{0.0f, 1.0f, 0.0f};
-}
 
 int MeshBuilder::Material(const std::string& texture1, const std::string& texture2)
 {

@@ -5,17 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "media/Vec3.h"
 #include "render/EmdWriter.h"
-
-struct Vec3 {
-    float x, y, z;
-};
-inline Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline Vec3 operator*(Vec3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-Vec3 Cross(Vec3 a, Vec3 b);
-Vec3 Normalised(Vec3 v);
-float Length(Vec3 v);
 
 struct Uv {
     float u, v;

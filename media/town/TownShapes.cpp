@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-static float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
 void FaceUv(MeshBuilder& mesh, int material, const Vec3* p, const Uv* uv0, const Uv* uv1, int count, Vec3 outward)
 {
     const Vec3 normal = Cross(p[1] - p[0], p[2] - p[0]);

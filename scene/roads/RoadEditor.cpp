@@ -29,8 +29,6 @@ enum ScanCode : uint32_t {
     kKeyZ = 0x2C, kKeyX = 0x2D, kKeyC = 0x2E, kKeyV = 0x2F, kKeyB = 0x30, kKeyM = 0x32,
 };
 
-D3DXVECTOR3 PositionOf(const RoadPoint& p) { return D3DXVECTOR3(p.x, p.y, p.z); }
-
 void SetPosition(RoadPoint& p, const D3DXVECTOR3& v) {
     p.x = v.x;
     p.y = v.y;
@@ -235,7 +233,7 @@ int RoadManager::PickPoint(const D3DMATRIX& worldViewProjection, float cursorX, 
         if (road.closed && j == road.pointCount - 1) continue;
         const RoadPoint& b = road.builtPoints[j];
         float depth;
-        if (PickSquareHit(worldViewProjection, D3DXVECTOR3(b.x, b.y, b.z), kPickHalfSize, kViewportHalf,
+        if (PickSquareHit(worldViewProjection, PositionOf(b), kPickHalfSize, kViewportHalf,
                           kViewportHalf, cursorX, cursorY, &depth)) {
             picked = j;
         }

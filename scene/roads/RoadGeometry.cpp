@@ -16,8 +16,6 @@ constexpr float kAtanDegreesPerRadian = 0.0174532924f; // the radians-to-degrees
 // Below this step between two samples there is no direction to take: the heading stays.
 constexpr float kMinHeadingStep = 1e-4f;
 
-D3DXVECTOR3 PositionOf(const RoadPoint& p) { return D3DXVECTOR3(p.x, p.y, p.z); }
-
 SceneVertex OutlineVertex(const D3DXVECTOR3& position, D3DCOLOR colour) {
     return SceneVertex(position, D3DXVECTOR3(0.0f, 0.0f, 0.0f), 0.0f, 0.0f, colour);
 }

@@ -54,6 +54,8 @@ struct RoadPoint {
     float width; // half-width of the ribbon at this point
 };
 
+inline D3DXVECTOR3 PositionOf(const RoadPoint& p) { return D3DXVECTOR3(p.x, p.y, p.z); }
+
 struct Road {
     int selectedPoint;
     uint8_t closed;
