@@ -26,6 +26,16 @@ void ExtractFrustumPlanes(IDirect3DDevice8* device, D3DXPLANE* planes) {
     FrustumPlanesFromViewProjection(&view, &projection, planes);
 }
 
+D3DXMATRIX DeviceWorldViewProjection(IDirect3DDevice8* device) {
+    D3DXMATRIX world, view, projection, m;
+    device->GetTransform(D3DTS_WORLD, &world);
+    device->GetTransform(D3DTS_VIEW, &view);
+    device->GetTransform(D3DTS_PROJECTION, &projection);
+    MatrixMultiply(&m, &world, &view);
+    MatrixMultiply(&m, &m, &projection);
+    return m;
+}
+
 HRESULT WriteScreenRect(D3DVIEWPORT8 viewport, IDirect3DVertexBuffer8* buffer, float x, float y, float w, float h,
                         D3DCOLOR colour, float texLeft, float texTop, float texRight, float texBottom) {
     ScreenVertex* vertices = LockRect(buffer);

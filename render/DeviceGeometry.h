@@ -9,6 +9,10 @@
 // Reads the device's view and projection and writes the six planes (world coordinates).
 void ExtractFrustumPlanes(IDirect3DDevice8* device, D3DXPLANE* planes);
 
+// The device's world, view and projection transforms multiplied in that order, as the
+// editors' picking projects points to the screen.
+D3DXMATRIX DeviceWorldViewProjection(IDirect3DDevice8* device);
+
 // Writes a four-vertex screen rectangle (viewport fractions) into the first 112 bytes
 // of a ScreenVertex buffer. E_FAIL when the lock fails.
 HRESULT WriteScreenRect(D3DVIEWPORT8 viewport, IDirect3DVertexBuffer8* buffer, float x, float y, float w, float h,

@@ -7,7 +7,7 @@
 
 #include "base/PlainFileName.h"
 #include "render/BufferPool.h"
-#include "render/RenderMath.h"
+#include "render/DeviceGeometry.h"
 #include "render/TextureManager.h"
 #include "scene/map/SceneMap.h"
 #include "scene/tracks/CamTracks.h"
@@ -38,14 +38,9 @@ bool DiskPath(char* out, const char* folder, const char* name) {
 }  // namespace
 
 void SceneMap::PickInstance(IDirect3DDevice8* device, float mouseX, float mouseY) {
-    D3DXMATRIX world, view, projection, m;
+    const D3DXMATRIX m = DeviceWorldViewProjection(device);
     D3DVIEWPORT8 viewport;
-    device->GetTransform(D3DTS_WORLD, &world);
-    device->GetTransform(D3DTS_VIEW, &view);
-    device->GetTransform(D3DTS_PROJECTION, &projection);
     device->GetViewport(&viewport);
-    MatrixMultiply(&m, &world, &view);
-    MatrixMultiply(&m, &m, &projection);
     selectedInstance = PickInstanceIndex(m, viewport.Width * 0.5f, viewport.Height * 0.5f, mouseX, mouseY);
     if (selectedInstance != -1) currentModel = instances[selectedInstance].modelIndex;
 }

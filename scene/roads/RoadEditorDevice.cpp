@@ -4,7 +4,7 @@
 
 #include "base/PlainFileName.h"
 #include "render/BufferPool.h"
-#include "render/RenderMath.h"
+#include "render/DeviceGeometry.h"
 #include "render/TextureManager.h"
 #include "scene/roads/RoadManager.h"
 
@@ -21,13 +21,7 @@ void RoadManager::OnMouse(IDirect3DDevice8* device, const EditorMouseState* mous
     if (!editMode || !mouse || selectedRoad < 0 || selectedRoad >= roadCount) return;
     ApplyMouseMotion(*mouse);
     if (!mouse->buttons[0]) return;
-    D3DXMATRIX world, view, projection, m;
-    device->GetTransform(D3DTS_WORLD, &world);
-    device->GetTransform(D3DTS_VIEW, &view);
-    device->GetTransform(D3DTS_PROJECTION, &projection);
-    MatrixMultiply(&m, &world, &view);
-    MatrixMultiply(&m, &m, &projection);
-    roads[selectedRoad].selectedPoint = PickPoint(m, cursorX, cursorY);
+    roads[selectedRoad].selectedPoint = PickPoint(DeviceWorldViewProjection(device), cursorX, cursorY);
 }
 
 void RoadManager::DrawEditorOverlay(IDirect3DDevice8* device) {

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "render/BufferPool.h"
-#include "render/RenderMath.h"
+#include "render/DeviceGeometry.h"
 #include "scene/tracks/CamTracks.h"
 #include "scene/tracks/CamTracksEditor.h"
 
@@ -36,14 +36,9 @@ void CamTracks::ToggleLoop() {
 void CamTracks::PickKey(IDirect3DDevice8* device, float mouseX, float mouseY) {
     CamTrack* track = CurrentEditTrack(*this);
     if (!track) return;
-    D3DXMATRIX world, view, projection, m;
+    const D3DXMATRIX m = DeviceWorldViewProjection(device);
     D3DVIEWPORT8 viewport;
-    device->GetTransform(D3DTS_WORLD, &world);
-    device->GetTransform(D3DTS_VIEW, &view);
-    device->GetTransform(D3DTS_PROJECTION, &projection);
     device->GetViewport(&viewport);
-    MatrixMultiply(&m, &world, &view);
-    MatrixMultiply(&m, &m, &projection);
     track->selectedKey = PickTrackKey(*this, m, viewport.Width * 0.5f, viewport.Height * 0.5f, mouseX, mouseY);
 }
 
