@@ -27,3 +27,11 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>* bytes, size_t maxByte
     if (!ok) bytes->clear();
     return ok;
 }
+
+bool WriteWholeFile(const char* path, const void* data, size_t size) {
+    FILE* file = path ? std::fopen(path, "wb") : nullptr;
+    if (!file) return false;
+    // An empty block may come with no data pointer, which fwrite may not be given.
+    const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
+    return std::fclose(file) == 0 && written;
+}

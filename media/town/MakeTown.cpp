@@ -17,6 +17,7 @@
 #include "TownPlan.h"
 #include "TownScene.h"
 #include "TownTextures.h"
+#include "base/WholeFile.h"
 
 namespace {
 
@@ -26,9 +27,7 @@ bool MakeFolder(const std::string& path) { return mkdir(path.c_str(), 0755) == 0
 
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    bool ok = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (file) ok = std::fclose(file) == 0 && ok;
+    const bool ok = WriteWholeFile(path.c_str(), bytes.data(), bytes.size());
     if (!ok) std::fprintf(stderr, "cannot write %s\n", path.c_str());
     return ok;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "TownRandom.h"
+#include "base/WholeFile.h"
 #include "media/clock/Raster.h"
 
 namespace {
@@ -64,10 +65,7 @@ public:
     bool Tga(const char* name, const Canvas& c) { return Done(name, WriteTga(c, dir + "/" + name)); }
     bool Text(const std::string& name, const std::string& text)
     {
-        FILE* file = std::fopen((dir + "/" + name).c_str(), "wb");
-        bool ok = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-        if (file) ok = std::fclose(file) == 0 && ok;
-        return Done(name, ok);
+        return Done(name, WriteWholeFile((dir + "/" + name).c_str(), text.data(), text.size()));
     }
     bool ok = true;
 

@@ -48,6 +48,23 @@ TEST(WholeFile, ReadsEveryByteOfFilesOfAnySize) {
     }
 }
 
+TEST(WholeFile, WrittenFileReadsBackAndReplacesTheOld) {
+    ScratchFile file(SampleBytes(40000));
+    for (size_t size : {size_t{100}, size_t{0}}) {
+        const std::vector<uint8_t> expected = SampleBytes(size);
+        EXPECT_TRUE(WriteWholeFile(file.Path(), expected.data(), expected.size())) << size;
+        std::vector<uint8_t> bytes;
+        EXPECT_TRUE(ReadWholeFile(file.Path(), &bytes)) << size;
+        EXPECT_EQ(expected, bytes) << size;
+    }
+}
+
+TEST(WholeFile, WriteToAMissingFolderOrNullPathFails) {
+    const uint8_t byte = 1;
+    EXPECT_FALSE(WriteWholeFile("/nonexistent-folder/none.bin", &byte, 1));
+    EXPECT_FALSE(WriteWholeFile(nullptr, &byte, 1));
+}
+
 TEST(WholeFile, MissingFileOrNullPathFailsWithNoBytes) {
     std::vector<uint8_t> bytes = {1, 2, 3};
     EXPECT_FALSE(ReadWholeFile(nullptr, &bytes));

@@ -3,16 +3,14 @@
 #include <cstdio>
 #include <string>
 
+#include "base/WholeFile.h"
 #include "render/EmdWriter.h"
 
 namespace {
 
 bool Save(const std::string& path, const emd::Mesh& mesh) {
     const std::vector<uint8_t> bytes = emd::Write(mesh);
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
+    return WriteWholeFile(path.c_str(), bytes.data(), bytes.size());
 }
 
 } // namespace

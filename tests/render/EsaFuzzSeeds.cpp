@@ -5,15 +5,13 @@
 #include <string>
 
 #include "EsaWriter.h"
+#include "base/WholeFile.h"
 
 namespace {
 
 bool Save(const std::string& path, const esa::Animation& animation) {
     const std::vector<uint8_t> bytes = esa::Write(animation);
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
+    return WriteWholeFile(path.c_str(), bytes.data(), bytes.size());
 }
 
 } // namespace
