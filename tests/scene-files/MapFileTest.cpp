@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "DamagedFiles.h"
 #include "SceneFileSamples.h"
 #include "TempFolder.h"
 #include "scene/files/BinaryFields.h"
@@ -148,13 +149,7 @@ TEST_F(MapFileTest, DamagedFilesAreRefusedAndChangeNothing) {
     small->instanceCount = 2;
     const std::vector<uint8_t> good = small->Serialize();
 
-    struct Case {
-        std::string what;
-        std::vector<uint8_t> bytes;
-    };
-    std::vector<Case> cases;
-    for (size_t length = 0; length < good.size(); ++length)
-        cases.push_back({"cut at " + std::to_string(length), std::vector<uint8_t>(good.begin(), good.begin() + length)});
+    std::vector<DamagedFile> cases = EveryCutOf(good);
     ByteWriter models;
     models.Int32(kMaxMapModels + 1);
     cases.push_back({"51 models", models.Take()});
@@ -172,7 +167,7 @@ TEST_F(MapFileTest, DamagedFilesAreRefusedAndChangeNothing) {
     live->currentModel = 2;
     live->selectedInstance = 3;
     const std::vector<uint8_t> before = live->Serialize();
-    for (const Case& c : cases) {
+    for (const DamagedFile& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(live->ParseFile(c.bytes.data(), c.bytes.size()), E_FAIL);
         EXPECT_EQ(live->Serialize(), before);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "DamagedFiles.h"
 #include "SceneFileSamples.h"
 #include "TempFolder.h"
 #include "scene/SceneRandom.h"
@@ -132,13 +133,7 @@ TEST(RoadFile, DamagedFilesAreRefusedAndChangeNothing) {
     small->roadCount = 2;
     const std::vector<uint8_t> good = small->Serialize();
 
-    struct Case {
-        std::string what;
-        std::vector<uint8_t> bytes;
-    };
-    std::vector<Case> cases;
-    for (size_t length = 0; length < good.size(); ++length)
-        cases.push_back({"cut at " + std::to_string(length), std::vector<uint8_t>(good.begin(), good.begin() + length)});
+    std::vector<DamagedFile> cases = EveryCutOf(good);
     cases.push_back({"26 roads", RoadHeader(kMaxRoads + 1, 0, "a")});
     cases.push_back({"negative road count", RoadHeader(-1, 0, "a")});
     cases.push_back({"151 points", RoadHeader(1, kMaxRoadPoints + 1, "a")});
@@ -150,7 +145,7 @@ TEST(RoadFile, DamagedFilesAreRefusedAndChangeNothing) {
     live->selectedRoad = 2;
     live->rebuildCount = 0;
     const std::vector<uint8_t> before = live->Serialize();
-    for (const Case& c : cases) {
+    for (const DamagedFile& c : cases) {
         SCOPED_TRACE(c.what);
         SeedSceneRandom(99);
         EXPECT_EQ(live->ParseFile(c.bytes.data(), c.bytes.size()), E_FAIL);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "DamagedFiles.h"
 #include "SceneFileSamples.h"
 #include "TempFolder.h"
 #include "scene/files/BinaryFields.h"
@@ -135,13 +136,7 @@ TEST(TracksFile, DamagedFilesAreRefusedAndChangeNothing) {
     small->trackCount = 2; // 4 and 7 keys, targets on some
     const std::vector<uint8_t> good = small->Serialize();
 
-    struct Case {
-        std::string what;
-        std::vector<uint8_t> bytes;
-    };
-    std::vector<Case> cases;
-    for (size_t length = 0; length < good.size(); ++length)
-        cases.push_back({"cut at " + std::to_string(length), std::vector<uint8_t>(good.begin(), good.begin() + length)});
+    std::vector<DamagedFile> cases = EveryCutOf(good);
     cases.push_back({"51 tracks", OneTrackFile(kMaxCamTracks + 1, 0)});
     cases.push_back({"negative track count", OneTrackFile(-1, 0)});
     cases.push_back({"151 keys", OneTrackFile(1, kMaxCamKeys + 1)});
@@ -150,7 +145,7 @@ TEST(TracksFile, DamagedFilesAreRefusedAndChangeNothing) {
     const auto live = SampleTracks();
     live->currentTrack = 3;
     const std::vector<uint8_t> before = live->Serialize();
-    for (const Case& c : cases) {
+    for (const DamagedFile& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(live->ParseFile(c.bytes.data(), c.bytes.size()), E_FAIL);
         EXPECT_EQ(live->Serialize(), before);

@@ -5,25 +5,13 @@
 
 #include <cmath>
 
+#include "SceneProjection.h"
 #include "render/RenderMath.h"
 #include "scene/water/WaterConstants.h"
 
 namespace {
 
 constexpr float kWaterLevel = -1155.0f;
-
-// The scene's projection: 54 by 44 degrees, near 0.05, far 1000, _44 left at 1.
-D3DXMATRIX SceneProjection() {
-    const float zn = 0.05f, zf = 1000.0f;
-    D3DXMATRIX p;
-    D3DXMatrixIdentity(&p);
-    p._11 = 1.0f / std::tan(0.9424778f / 2.0f);
-    p._22 = 1.0f / std::tan(0.7679449f / 2.0f);
-    p._33 = zf / (zf - zn);
-    p._34 = 1.0f;
-    p._43 = -zn * zf / (zf - zn);
-    return p;
-}
 
 D3DXMATRIX ViewFrom(D3DXVECTOR3 eye, D3DXVECTOR3 at) {
     const D3DXVECTOR3 up(0.0f, 1.0f, 0.0f);

@@ -25,6 +25,7 @@
 #include "scene/fader/ScreenFader.h"
 #include "scene/map/SceneMap.h"
 #include "scene/tracks/CamTracks.h"
+#include "tests/scene-map/SceneProjection.h"
 
 namespace {
 
@@ -38,18 +39,6 @@ struct Rgb {
 Rgb Channels(DWORD pixel) {
     return {static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
             static_cast<int>(pixel & 0xFF)};
-}
-
-D3DXMATRIX SceneProjection() {
-    const float zn = 0.05f, zf = 1000.0f;
-    D3DXMATRIX p;
-    D3DXMatrixIdentity(&p);
-    p._11 = 1.0f / std::tan(0.9424778f / 2.0f);
-    p._22 = 1.0f / std::tan(0.7679449f / 2.0f);
-    p._33 = zf / (zf - zn);
-    p._34 = 1.0f;
-    p._43 = -zn * zf / (zf - zn);
-    return p;
 }
 
 // Above the water, looking ahead and slightly down at it.
