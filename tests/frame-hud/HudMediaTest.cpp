@@ -6,22 +6,11 @@
 #include <vector>
 
 #include "archive/Archive.h"
+#include "base/WholeFile.h"
 #include "archive/ArchivePasswords.h"
 #include "d3dx/Image.h"
 
 namespace {
-
-std::vector<unsigned char> ReadWholeFile(const char* path)
-{
-    std::vector<unsigned char> bytes;
-    FILE* file = fopen(path, "rb");
-    if (!file) return bytes;
-    unsigned char buffer[65536];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-    fclose(file);
-    return bytes;
-}
 
 int Brightness(uint32_t argb)
 {
@@ -30,7 +19,8 @@ int Brightness(uint32_t argb)
 
 TEST(HudMedia, FifteenGlyphsOfLightStrokesOnBlack)
 {
-    std::vector<unsigned char> bytes = ReadWholeFile(CLOCK_ARCHIVE_PATH);
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(ReadWholeFile(CLOCK_ARCHIVE_PATH, &bytes));
     ASSERT_FALSE(bytes.empty());
     // The names the saver asks for end in ".JPG"; the archive's names are lower case.
     const char* names[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "ddot", "dot", "A", "M", "P"};
@@ -58,14 +48,15 @@ TEST(HudMedia, FifteenGlyphsOfLightStrokesOnBlack)
 
 TEST(HudMedia, LoadingPictures)
 {
-    std::vector<unsigned char> bytes = ReadWholeFile(LOADING_TOWN_PATH);
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(ReadWholeFile(LOADING_TOWN_PATH, &bytes));
     d3dx::Image town;
     ASSERT_TRUE(d3dx::ReadJpeg(bytes.data(), bytes.size(), &town));
     EXPECT_EQ(town.width, 512);
     EXPECT_EQ(town.height, 512);
     EXPECT_LT(Brightness(town.Row(10)[10]), 80);  // a night sky
 
-    bytes = ReadWholeFile(LOADING_LABEL_PATH);
+    ASSERT_TRUE(ReadWholeFile(LOADING_LABEL_PATH, &bytes));
     d3dx::Image label;
     ASSERT_TRUE(d3dx::ReadTga(bytes.data(), bytes.size(), &label));
     EXPECT_EQ(label.width, 256);
@@ -78,7 +69,7 @@ TEST(HudMedia, LoadingPictures)
     EXPECT_GT(clear, 1000);   // the corner's picture shows through around the label
     EXPECT_GT(opaque, 200);   // the letters
 
-    bytes = ReadWholeFile(LOADING_CLEAR_PATH);
+    ASSERT_TRUE(ReadWholeFile(LOADING_CLEAR_PATH, &bytes));
     d3dx::Image corner;
     ASSERT_TRUE(d3dx::ReadTga(bytes.data(), bytes.size(), &corner));
     ASSERT_EQ(corner.width, 1);

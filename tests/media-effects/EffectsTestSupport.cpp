@@ -26,23 +26,10 @@ std::string StagedPath(const std::string& member)
     return std::string(EFFECTS_STAGED_DIR) + "/" + member;
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes)
-{
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file) return false;
-    bytes->clear();
-    uint8_t buffer[65536];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) bytes->insert(bytes->end(), buffer, buffer + got);
-    const bool ok = !ferror(file);
-    fclose(file);
-    return ok;
-}
-
 bool LoadStagedImage(const std::string& member, d3dx::Image* image)
 {
     std::vector<uint8_t> bytes;
-    return ReadWholeFile(StagedPath(member), &bytes) && d3dx::DecodeImage(bytes.data(), bytes.size(), image);
+    return ReadWholeFile(StagedPath(member).c_str(), &bytes) && d3dx::DecodeImage(bytes.data(), bytes.size(), image);
 }
 
 double MeanColourDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/WholeFile.h"
 #include "d3dx/Image.h"
 
 // The image members the generator writes, as archive names.
@@ -12,8 +13,6 @@ std::vector<std::string> EffectImageMembers();
 
 // The staged file of a member (archive name).
 std::string StagedPath(const std::string& member);
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes);
 
 // Decodes a staged member with our image readers; false when it is missing or unreadable.
 bool LoadStagedImage(const std::string& member, d3dx::Image* image);

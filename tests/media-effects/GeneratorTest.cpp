@@ -31,9 +31,9 @@ TEST(EffectsGenerator, TwoRunsWriteTheStagedBytesExactly)
     ASSERT_TRUE(WriteEffectsMedia(second));
     for (const std::string& member : EffectImageMembers()) {
         std::vector<uint8_t> a, b, staged;
-        ASSERT_TRUE(ReadWholeFile(first + "/" + member, &a)) << member;
-        ASSERT_TRUE(ReadWholeFile(second + "/" + member, &b)) << member;
-        ASSERT_TRUE(ReadWholeFile(StagedPath(member), &staged)) << member;
+        ASSERT_TRUE(ReadWholeFile((first + "/" + member).c_str(), &a)) << member;
+        ASSERT_TRUE(ReadWholeFile((second + "/" + member).c_str(), &b)) << member;
+        ASSERT_TRUE(ReadWholeFile(StagedPath(member).c_str(), &staged)) << member;
         EXPECT_EQ(a, b) << member;
         EXPECT_EQ(a, staged) << member;
     }

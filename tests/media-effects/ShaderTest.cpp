@@ -75,7 +75,7 @@ struct Program {
 bool AssembleStaged(const std::string& member, Program* program)
 {
     std::vector<uint8_t> text;
-    if (!ReadWholeFile(StagedPath(member), &text)) return false;
+    if (!ReadWholeFile(StagedPath(member).c_str(), &text)) return false;
     LPD3DXBUFFER code = nullptr;
     if (D3DXAssembleShader(text.data(), static_cast<UINT>(text.size()), 0, nullptr, &code, nullptr) != S_OK)
         return false;
