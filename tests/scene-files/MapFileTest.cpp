@@ -218,16 +218,7 @@ TEST_F(MapFileTest, DamagedTextIsRefusedAndChangesNothing) {
         {"empty", ""},
     };
     const auto live = Loaded(original->Serialize());
-    const std::vector<uint8_t> before = live->Serialize();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string path = folder.File("bad.txt");
-        WriteBytes(path, c.text);
-        EXPECT_EQ(live->ParseText(path.c_str()), E_FAIL);
-        EXPECT_EQ(live->Serialize(), before);
-    }
-    EXPECT_EQ(live->ParseText(folder.File("missing.txt").c_str()), E_FAIL);
-    EXPECT_EQ(live->Serialize(), before);
+    ExpectTextsRefused(*live, cases, folder);
     // The names of the sample pass the same check.
     const std::string path = folder.File("good.txt");
     WriteBytes(path, "1 town.EMD none 50 0");

@@ -213,16 +213,7 @@ TEST(RoadText, DamagedTextIsRefusedAndChangesNothing) {
         {"empty", ""},
     };
     const auto live = SampleRoads();
-    const std::vector<uint8_t> before = live->Serialize();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string path = folder.File("bad.txt");
-        WriteBytes(path, c.text);
-        EXPECT_EQ(live->ParseText(path.c_str()), E_FAIL);
-        EXPECT_EQ(live->Serialize(), before);
-    }
-    EXPECT_EQ(live->ParseText(folder.File("missing.txt").c_str()), E_FAIL);
-    EXPECT_EQ(live->Serialize(), before);
+    ExpectTextsRefused(*live, cases, folder);
 }
 
 // The ribbon's texture coordinate divides by the texture length: both readers raise one that

@@ -215,16 +215,7 @@ TEST(TracksText, DamagedTextIsRefusedAndChangesNothing) {
         {"one track short", "2 1 0 0 1 2 3 0 0.5 0"},
     };
     const auto live = SampleTracks();
-    const std::vector<uint8_t> before = live->Serialize();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string path = folder.File("bad.txt");
-        WriteBytes(path, c.text);
-        EXPECT_EQ(live->ParseText(path.c_str()), E_FAIL);
-        EXPECT_EQ(live->Serialize(), before);
-    }
-    EXPECT_EQ(live->ParseText(folder.File("missing.txt").c_str()), E_FAIL);
-    EXPECT_EQ(live->Serialize(), before);
+    ExpectTextsRefused(*live, cases, folder);
 }
 
 } // namespace
