@@ -452,8 +452,12 @@ TownModel Lamps(const Layout& layout)
         Box(mesh, metal, l.x - 1.5f, kGround, l.z - 1.5f, l.x + 1.5f, top, l.z + 1.5f);
         Prism(mesh, glass, l.x, l.z, 4, top, 3, top + 9, 5, false);
         Prism(mesh, metal, l.x, l.z, 4, top + 9, 6, top + 13, 0, false);
-        const float y = top + 5, r = 16;
-        const Uv uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+        // The glow picture is clear (below the alpha reference) beyond 0.7 of its half width:
+        // the quads keep only the middle, so no blended pixel is spent on nothing.
+        constexpr float kGlowRadius = 16, kGlowKept = 0.7f;
+        const float y = top + 5, r = kGlowRadius * kGlowKept;
+        const float lo = 0.5f - kGlowKept / 2, hi = 0.5f + kGlowKept / 2;
+        const Uv uv[4] = {{lo, hi}, {lo, lo}, {hi, lo}, {hi, hi}};
         const Uv full[4] = {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}};
         const Vec3 a[4] = {{l.x - r, y - r, l.z}, {l.x - r, y + r, l.z}, {l.x + r, y + r, l.z}, {l.x + r, y - r, l.z}};
         TwoSided(mesh, glow, a, uv, full);
@@ -642,7 +646,6 @@ void MeshBox(const MeshBuilder& mesh, Vec3* min, Vec3* max)
 std::vector<TownModel> MakeTownModels(const Layout& layout)
 {
     std::vector<TownModel> models;
-    models.push_back(Ground(layout));
     // One district per row of blocks between the streets along x.
     const float rows[] = {kWorldSouth, kCoreSouth, -3000.0f, kRiverSouth, kRiverNorth, -1250.0f, -600.0f, kCoreNorth, kWorldNorth};
     const char* names[] = {"southsuburb", "southend", "southbank", "", "northbank", "midtown", "northend", "northsuburb"};
@@ -653,6 +656,8 @@ std::vector<TownModel> MakeTownModels(const Layout& layout)
     models.push_back(Windmill());
     models.push_back(SignDrum());
     models.push_back(Boat());
+    // After the houses: the streets they hide then fail the depth test before any texturing.
+    models.push_back(Ground(layout));
     models.push_back(Lamps(layout)); // last: its glow is blended over what is already drawn
     models.push_back(Water());
     return models;
