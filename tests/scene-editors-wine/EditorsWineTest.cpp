@@ -29,7 +29,9 @@ void IgnoreWarning(HWND, const char*, const char*) {}
 // A 2 x 2 opaque red 32-bit TGA.
 std::vector<uint8_t> RedTga() {
     std::vector<uint8_t> tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 32, 8};
-    for (int i = 0; i < 4; ++i) tga.insert(tga.end(), {0x00, 0x00, 0xFF, 0xFF});
+    for (int i = 0; i < 4; ++i) {
+        for (uint8_t byte : {0x00, 0x00, 0xFF, 0xFF}) tga.push_back(byte); // blue, green, red, alpha
+    }
     return tga;
 }
 
