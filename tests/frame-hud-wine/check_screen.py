@@ -13,31 +13,15 @@
       the full-screen loading screen: the night picture over the whole screen (its moon
       where the stretched picture puts it) and the label in the 256x128 bottom-right corner.
 """
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bench"))
+from ppm import read_ppm  # noqa: E402
 
 # Base overlay layout, fractions of the viewport.
 GLYPH_H, GLYPH_W, ADVANCE, CLOCK_L, CLOCK_T, FPS_L, FPS_T = 0.048, 0.037, 1.0, 0.7, 0.92, 0.01, 0.01
 OUTLINE = 1.07
-
-
-def read_ppm(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        if data[pos:pos + 1] == b"#":
-            pos = data.index(b"\n", pos)
-            continue
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    assert fields[0] == b"P6" and fields[3] == b"255", "not an 8-bit binary PPM"
-    width, height = int(fields[1]), int(fields[2])
-    return width, height, data[pos + 1:]
 
 
 class Shot:

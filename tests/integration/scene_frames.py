@@ -9,32 +9,17 @@ Usage:
                                    carries the change: a cross-fade caught mid-way
 """
 import math
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bench"))
+from ppm import read_ppm  # noqa: E402
 
 MIN_CHANGE = 25.0       # RMS difference (0-255) of the two ends of a cut
 ALPHA_RANGE = (0.15, 0.85)
 MAX_RESIDUAL = 0.10     # of the ends' difference; measured: a fade 0.01 to 0.08, a hard cut amid motion 0.13 and more
 MAX_STEP = 0.75         # of the ends' difference: no single step between them carries the change
 MAX_SPAN = 20           # distinct pictures from one end to the other
-
-
-def read_ppm(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        if data[pos:pos + 1] == b"#":
-            pos = data.index(b"\n", pos)
-            continue
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    assert fields[0] == b"P6" and fields[3] == b"255", path
-    return list(data[pos + 1:])
 
 
 def rms(a, b):
@@ -54,7 +39,7 @@ def blend_fit(first, middle, last):
 def blend(paths):
     frames = []
     for path in paths:  # a picture taken again before the next frame was presented adds nothing
-        frame = read_ppm(path)
+        frame = list(read_ppm(path)[2])
         if not frames or frame != frames[-1]:
             frames.append(frame)
     steps = [rms(frames[n], frames[n + 1]) for n in range(len(frames) - 1)]
