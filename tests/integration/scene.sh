@@ -41,17 +41,25 @@ bench_check "  ... in many colours" many_colours "$BENCH_WORK/town-a.png" 800x60
 change=$(difference "$BENCH_WORK/town-a.png" "$BENCH_WORK/town-b.png")
 bench_check "two pictures a second apart differ (RMS ${change:-none})" moving "$change"
 
-# Pictures as fast as they come for two shots and their cuts, made small afterwards.
-for i in $(seq -w 1 80); do
-  import -display "$DISPLAY" -window root "$BENCH_WORK/frame-$i.ppm"
-done
-frames=()
-for i in $(seq -w 1 80); do
-  convert "$BENCH_WORK/frame-$i.ppm" -scale '40x30!' -depth 8 "$BENCH_WORK/small-$i.ppm" && frames+=("$BENCH_WORK/small-$i.ppm")
-  rm -f "$BENCH_WORK/frame-$i.ppm"
-done
-bench_check "a cut dissolves: a picture blends the ending shot over the new one" \
-  python3 "$here/scene_frames.py" blend "${frames[@]}"
+# Pictures as fast as they come for two shots and their cuts, made small afterwards. On a
+# loaded machine pictures come seldom and a round can miss the 850 ms of a fade: up to three
+# rounds, each judged on its own.
+blend_caught() {
+  local round i frames
+  for round in 1 2 3; do
+    for i in $(seq -w 1 80); do
+      import -display "$DISPLAY" -window root "$BENCH_WORK/frame-$i.ppm"
+    done
+    frames=()
+    for i in $(seq -w 1 80); do
+      convert "$BENCH_WORK/frame-$i.ppm" -scale '40x30!' -depth 8 "$BENCH_WORK/small-$i.ppm" && frames+=("$BENCH_WORK/small-$i.ppm")
+      rm -f "$BENCH_WORK/frame-$i.ppm"
+    done
+    python3 "$here/scene_frames.py" blend "${frames[@]}" && return 0
+  done
+  return 1
+}
+bench_check "a cut dissolves: a picture blends the ending shot over the new one" blend_caught
 
 bench_key space
 bench_check "a key ends it through its close path" saver_closed
