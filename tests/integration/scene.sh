@@ -29,17 +29,23 @@ not_blue() { ! bench_near "$(bench_mean "$1" "$2")" "0 0 255" 40; }
 many_colours() { [ "$(bench_colours "$1" "$2")" -gt 200 ]; }
 moving() { python3 -c "import sys; sys.exit(0 if float('${1:-0}') > 0.01 else 1)"; }
 temp_copies() { find "$WINEPREFIX/drive_c" -iname 'bas*.tmp' 2>/dev/null | wc -l; }
+# check_town_moving NAME DRAWN MOVING: two pictures a second apart (NAME-a, NAME-b) show the
+# town, not the frame's blue, in many colours, and differ; DRAWN and MOVING name the checks.
+check_town_moving() {
+  sleep 1
+  bench_screenshot "$BENCH_WORK/$1-a.png"
+  sleep 1
+  bench_screenshot "$BENCH_WORK/$1-b.png"
+  bench_check "$2" not_blue "$BENCH_WORK/$1-a.png" 800x600+0+0
+  bench_check "  ... in many colours" many_colours "$BENCH_WORK/$1-a.png" 800x600+0+0
+  local change
+  change=$(difference "$BENCH_WORK/$1-a.png" "$BENCH_WORK/$1-b.png")
+  bench_check "$3 (RMS ${change:-none})" moving "$change"
+}
 
 start_saver /s
 bench_check "/s reaches its main loop" wait_loaded
-sleep 1
-bench_screenshot "$BENCH_WORK/town-a.png"
-sleep 1
-bench_screenshot "$BENCH_WORK/town-b.png"
-bench_check "the town is drawn, not the frame's blue" not_blue "$BENCH_WORK/town-a.png" 800x600+0+0
-bench_check "  ... in many colours" many_colours "$BENCH_WORK/town-a.png" 800x600+0+0
-change=$(difference "$BENCH_WORK/town-a.png" "$BENCH_WORK/town-b.png")
-bench_check "two pictures a second apart differ (RMS ${change:-none})" moving "$change"
+check_town_moving town "the town is drawn, not the frame's blue" "two pictures a second apart differ"
 
 # Pictures as fast as they come for two shots and their cuts, made small afterwards. On a
 # loaded machine pictures come seldom and a round can miss the 850 ms of a fade: up to three
@@ -89,14 +95,7 @@ if bench_find_window 30000 && wait_loaded; then
   bench_helper post --send activateapp 1 >/dev/null
   bench_helper post --send raw 274 61728 0 >/dev/null # SC_RESTORE: Wine leaves it minimised
   bench_check "a lost device is reset" bench_wait_line "$BENCH_RUN/$SAVER_LOG_NAME" 'Restore state to complete.' 20
-  sleep 1
-  bench_screenshot "$BENCH_WORK/reset-a.png"
-  sleep 1
-  bench_screenshot "$BENCH_WORK/reset-b.png"
-  bench_check "  ... and the town comes back" not_blue "$BENCH_WORK/reset-a.png" 800x600+0+0
-  bench_check "  ... in many colours" many_colours "$BENCH_WORK/reset-a.png" 800x600+0+0
-  change=$(difference "$BENCH_WORK/reset-a.png" "$BENCH_WORK/reset-b.png")
-  bench_check "  ... still moving (RMS ${change:-none})" moving "$change"
+  check_town_moving reset "  ... and the town comes back" "  ... still moving"
 else
   bench_check "the saver with a password starts" false
 fi
