@@ -8,21 +8,27 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../bench/bench.sh"
 bench_init "$work" 1024x768x24
 export VASTREL_SAVER_LOG=1   # its log tells when loading is over
+# Shots cut short (the saver's test seam, read only with the log on), so a slow machine sees
+# several views within the test, among them streets with their cars, not only the first shot.
+export VASTREL_TEST_SHOT_MS=4000
 bench_start saver "$scr" /s
 bench_check "the town loads" bench_wait_line "$BENCH_RUN/Saver_Log.txt" "All Data Was Loaded." 120
 
-# A shot may look away from the roads or sit in a fade: pairs of pictures one after the other, until
-# both checks have held (each in some picture).
+# A shot may look away from the roads or sit in a fade: pairs of pictures half a second apart
+# (more than a frame even on a slow machine), until both checks have held, each in some picture.
 picture() { bench_screenshot "$BENCH_WORK/$1.png" && convert "$BENCH_WORK/$1.png" -depth 8 "$BENCH_WORK/$1.ppm"; }
-still=no lights=no
-for attempt in $(seq 1 15); do
-  sleep 1
-  picture a$attempt && picture b$attempt || continue
+still=no lights=no attempt=0 deadline=$((SECONDS + 120))
+while ((SECONDS < deadline)); do
+  attempt=$((attempt + 1))
+  sleep 0.5
+  picture a$attempt && sleep 0.5 && picture b$attempt || continue
   python3 "$here/check_town.py" still "$BENCH_WORK/a$attempt.ppm" >>"$BENCH_WORK/checks.txt" && still=yes
   python3 "$here/check_town.py" lights "$BENCH_WORK/a$attempt.ppm" "$BENCH_WORK/b$attempt.ppm" \
     >>"$BENCH_WORK/checks.txt" && lights=yes
   [ "$still" = yes ] && [ "$lights" = yes ] && break
 done
+echo "$attempt pairs of pictures; the checks that did not hold:"
+sed 's/[0-9][0-9.]*/#/g' "$BENCH_WORK/checks.txt" 2>/dev/null | sort | uniq -c | sort -rn || true
 bench_check "night sky, lit windows and the clock" test "$still" = yes
 bench_check "car lights move between pictures" test "$lights" = yes
 bench_check "the saver still runs" bench_running "$BENCH_PID"
