@@ -195,7 +195,8 @@ void Roof(MeshBuilder& mesh, const Building& b, const BuildingMaterials& m, floa
     }
 }
 
-// A neon blade sign standing out from the front above the ground floor.
+// A neon blade sign standing out from the front above the ground floor, over the pavement and
+// the near lane, clear of the middle of the street where cars and the camera pass.
 void Sign(MeshBuilder& mesh, const Building& b, const BuildingMaterials& m)
 {
     float ax, az, bx, bz;
@@ -203,8 +204,8 @@ void Sign(MeshBuilder& mesh, const Building& b, const BuildingMaterials& m)
     SideOf(b.plot, b.frontSide, &ax, &az, &bx, &bz, &n);
     const float fh = kDesigns[b.design].floorHeight;
     const float mx = ax + (bx - ax) * 0.3f, mz = az + (bz - az) * 0.3f;
-    const float y0 = kGround + fh * 1.15f, y1 = y0 + 26;
-    const Vec3 out = n * 52.0f, near = n * 2.0f;
+    const float y0 = kGround + fh * 1.15f, y1 = y0 + 20;
+    const Vec3 out = n * 40.0f, near = n * 2.0f;
     const Vec3 p[4] = {{mx + near.x, y0, mz + near.z}, {mx + near.x, y1, mz + near.z},
                        {mx + out.x, y1, mz + out.z}, {mx + out.x, y0, mz + out.z}};
     const Uv uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};

@@ -60,11 +60,11 @@ std::vector<TownTrack> Tracks()
     const float eye = kGround + 38;
     const Vec3 fountain = {kSprayEmitter.x, kGround + 70, kSprayEmitter.z};
     tracks.push_back(Smooth("main street", {{-2950, eye, -1250}, {-2500, eye + 5, -1235}, {-2000, eye + 15, -1265},
-                                            {-1500, eye + 10, -1245}, {-1050, eye, -1250}, {-780, eye + 30, -1230}}, 32));
+                                            {-1500, eye + 10, -1245}, {-1050, eye, -1250}, {-780, eye + 80, -1262}}, 32));
     tracks.push_back(Smooth("river", {{-3500, -1115, -2170}, {-3050, -1118, -2200}, {-2650, -1122, -2180},
                                       {-2400, -1124, -2180}, {-2100, -1118, -2170}, {-1700, -1110, -2200}, {-1300, -1100, -2180}}, 34));
-    tracks.push_back(Smooth("rooftops", {{-3500, -760, -500}, {-2900, -740, -900}, {-2300, -760, -1400},
-                                         {-1800, -790, -1900}, {-1300, -800, -2500}},
+    tracks.push_back(Smooth("rooftops", {{-3500, -500, -500}, {-2900, -490, -900}, {-2300, -510, -1400},
+                                         {-1800, -530, -1900}, {-1300, -560, -2500}},
                             36, {{-2600, kGround, -1400}, {-2000, kGround, -1900}, {-1500, kGround, -2400}, {-700, kGround, -3400}}));
     std::vector<Vec3> orbit, orbitTargets;
     for (int i = 0; i <= 8; ++i) {
@@ -79,11 +79,11 @@ std::vector<TownTrack> Tracks()
                            {kWindmill.x, kWindmill.y + 120, kWindmill.z}, 0.025f));
     tracks.push_back(Smooth("north quay", {{-1000, eye, -2020}, {-1400, eye + 4, -2025}, {-1800, eye + 8, -2015},
                                            {-2150, eye + 20, -2030}, {-2600, eye + 25, -2020}, {-3000, eye + 15, -2025}}, 30));
-    tracks.push_back(Smooth("over the bridge", {{-2400, eye, -3350}, {-2405, eye, -2900}, {-2400, eye + 10, -2450},
+    tracks.push_back(Smooth("over the bridge", {{-2420, eye, -3350}, {-2410, eye, -2900}, {-2400, eye + 10, -2450},
                                                 {-2395, eye + 20, -2180}, {-2400, eye + 40, -1800}, {-2380, eye + 90, -1400}},
                             30));
     tracks.push_back(Smooth("east avenue", {{-1000, -820, -250}, {-1005, -900, -700}, {-995, -980, -1150},
-                                            {-1000, -1030, -1600}, {-1060, eye, -1900}}, 28));
+                                            {-1000, -1030, -1600}, {-1010, eye, -1900}}, 28));
     tracks.push_back(Creep("town hall behind the fountain", {-1652, kGround + 34, -1770}, {-1652, kGround + 35, -1764},
                            {-1650, kGround + 140, -1150}, 0.02f));
     // The boat's track: an object shot watches it from a point on the bank per segment.

@@ -183,3 +183,99 @@ TEST(TownShape, TheTownHasItsScale)
         }
     }
 }
+
+namespace {
+
+// Closest distance from p to triangle abc (the region test of the closest-point construction).
+float DistanceToTriangle(const D3DXVECTOR3& p, const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DXVECTOR3& c)
+{
+    auto dot = [](const D3DXVECTOR3& u, const D3DXVECTOR3& v) { return u.x * v.x + u.y * v.y + u.z * v.z; };
+    auto length = [&](const D3DXVECTOR3& u) { return std::sqrt(dot(u, u)); };
+    const D3DXVECTOR3 ab = b - a, ac = c - a, ap = p - a;
+    const float d1 = dot(ab, ap), d2 = dot(ac, ap);
+    if (d1 <= 0 && d2 <= 0) return length(ap);
+    const D3DXVECTOR3 bp = p - b;
+    const float d3 = dot(ab, bp), d4 = dot(ac, bp);
+    if (d3 >= 0 && d4 <= d3) return length(bp);
+    const float vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0) return length(ap - ab * (d1 / (d1 - d3)));
+    const D3DXVECTOR3 cp = p - c;
+    const float d5 = dot(ab, cp), d6 = dot(ac, cp);
+    if (d6 >= 0 && d5 <= d6) return length(cp);
+    const float vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0) return length(ap - ac * (d2 / (d2 - d6)));
+    const float va = d3 * d6 - d5 * d4;
+    if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0)
+        return length(bp - (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6))));
+    const float denominator = 1.0f / (va + vb + vc);
+    return length(ap - ab * (vb * denominator) - ac * (vc * denominator));
+}
+
+struct WorldTriangle {
+    D3DXVECTOR3 corner[3];
+    D3DXVECTOR3 min, max;
+    std::string mesh;
+};
+
+// Every triangle of the map's standing instances, in world space, as the saver places them.
+std::vector<WorldTriangle> StandingTriangles(const Scene& scene)
+{
+    std::vector<WorldTriangle> triangles;
+    for (int i = 0; i < scene.map->instanceCount; ++i) {
+        const MapInstance& instance = scene.map->instances[i];
+        if (instance.track >= 0) continue; // the boats move
+        const std::string name = scene.map->models[instance.modelIndex].meshName;
+        const auto model = TownArchive::Get().Mesh(name);
+        if (model == nullptr) continue;
+        model->FitHeight(instance.size);
+        scene.map->PlaceInstanceModel(instance, *model);
+        model->UpdateWorldMatrix();
+        const D3DXMATRIX& m = model->world;
+        for (const ModelObject& object : model->objects)
+            for (const FaceGroup& group : object.groups)
+                for (const IndexTriple& triple : group.positionTriples) {
+                    WorldTriangle t{{}, {}, {}, name};
+                    for (int k = 0; k < 3; ++k) {
+                        const D3DXVECTOR3& p = object.vertices[triple.corner[k]].position;
+                        t.corner[k] = D3DXVECTOR3(p.x * m._11 + p.y * m._21 + p.z * m._31 + m._41,
+                                                  p.x * m._12 + p.y * m._22 + p.z * m._32 + m._42,
+                                                  p.x * m._13 + p.y * m._23 + p.z * m._33 + m._43);
+                    }
+                    t.min = t.max = t.corner[0];
+                    for (int k = 1; k < 3; ++k) {
+                        t.min = D3DXVECTOR3(std::min(t.min.x, t.corner[k].x), std::min(t.min.y, t.corner[k].y), std::min(t.min.z, t.corner[k].z));
+                        t.max = D3DXVECTOR3(std::max(t.max.x, t.corner[k].x), std::max(t.max.y, t.corner[k].y), std::max(t.max.z, t.corner[k].z));
+                    }
+                    triangles.push_back(t);
+                }
+    }
+    return triangles;
+}
+
+} // namespace
+
+// A camera that brushes a wall or passes through a sign fills the picture with one face.
+TEST(TownShape, ShotsKeepClearOfTheTown)
+{
+    constexpr float kClearance = 10.0f; // a quarter of a storey
+    Scene scene;
+    ASSERT_NE(scene.map, nullptr);
+    const std::vector<WorldTriangle> triangles = StandingTriangles(scene);
+    ASSERT_FALSE(triangles.empty());
+    for (int t = 0; t < scene.tracks->trackCount; ++t) {
+        if (scene.tracks->tracks[t].objectOnly) continue;
+        scene.tracks->StartTrack(t, 0);
+        for (int step = 0; step < 1000 && !scene.tracks->finished; ++step) {
+            scene.tracks->Update(1.0f);
+            const D3DXVECTOR3 eye = scene.tracks->position;
+            for (const WorldTriangle& tri : triangles) {
+                if (eye.x < tri.min.x - kClearance || eye.x > tri.max.x + kClearance || eye.y < tri.min.y - kClearance ||
+                    eye.y > tri.max.y + kClearance || eye.z < tri.min.z - kClearance || eye.z > tri.max.z + kClearance)
+                    continue;
+                const float distance = DistanceToTriangle(eye, tri.corner[0], tri.corner[1], tri.corner[2]);
+                ASSERT_GE(distance, kClearance) << "track " << t << " at " << eye.x << " " << eye.y << " " << eye.z
+                                                << " passes a face of " << tri.mesh;
+            }
+        }
+    }
+}
