@@ -28,7 +28,9 @@ def lit_window(r, g, b):
 
 
 def car_light(r, g, b):
-    return r > 200 and g < 110 and b < 110
+    # The deep red glow round the tail lights: far more saturated than red roofs or bricks,
+    # and wider than the pale cores, so a light far down the street still shows.
+    return r > 120 and 4 * g < r and 4 * b < r
 
 
 def still(shot):
