@@ -189,8 +189,8 @@ namespace {
 // Closest distance from p to triangle abc (the region test of the closest-point construction).
 float DistanceToTriangle(const D3DXVECTOR3& p, const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DXVECTOR3& c)
 {
-    auto dot = [](const D3DXVECTOR3& u, const D3DXVECTOR3& v) { return u.x * v.x + u.y * v.y + u.z * v.z; };
-    auto length = [&](const D3DXVECTOR3& u) { return std::sqrt(dot(u, u)); };
+    auto dot = [](const D3DXVECTOR3& u, const D3DXVECTOR3& v) { return D3DXVec3Dot(&u, &v); };
+    auto length = [](const D3DXVECTOR3& u) { return D3DXVec3Length(&u); };
     const D3DXVECTOR3 ab = b - a, ac = c - a, ap = p - a;
     const float d1 = dot(ab, ap), d2 = dot(ac, ap);
     if (d1 <= 0 && d2 <= 0) return length(ap);
@@ -226,21 +226,19 @@ std::vector<WorldTriangle> StandingTriangles(const Scene& scene)
         if (instance.track >= 0) continue; // the boats move
         const std::string name = scene.map->models[instance.modelIndex].meshName;
         const auto model = TownArchive::Get().Mesh(name);
-        if (model == nullptr) continue;
+        if (model == nullptr) {
+            ADD_FAILURE() << "no mesh " << name;
+            continue;
+        }
         model->FitHeight(instance.size);
         scene.map->PlaceInstanceModel(instance, *model);
         model->UpdateWorldMatrix();
-        const D3DXMATRIX& m = model->world;
         for (const ModelObject& object : model->objects)
             for (const FaceGroup& group : object.groups)
                 for (const IndexTriple& triple : group.positionTriples) {
                     WorldTriangle t{{}, {}, {}, name};
-                    for (int k = 0; k < 3; ++k) {
-                        const D3DXVECTOR3& p = object.vertices[triple.corner[k]].position;
-                        t.corner[k] = D3DXVECTOR3(p.x * m._11 + p.y * m._21 + p.z * m._31 + m._41,
-                                                  p.x * m._12 + p.y * m._22 + p.z * m._32 + m._42,
-                                                  p.x * m._13 + p.y * m._23 + p.z * m._33 + m._43);
-                    }
+                    for (int k = 0; k < 3; ++k)
+                        D3DXVec3TransformCoord(&t.corner[k], &object.vertices[triple.corner[k]].position, &model->world);
                     t.min = t.max = t.corner[0];
                     for (int k = 1; k < 3; ++k) {
                         t.min = D3DXVECTOR3(std::min(t.min.x, t.corner[k].x), std::min(t.min.y, t.corner[k].y), std::min(t.min.z, t.corner[k].z));
