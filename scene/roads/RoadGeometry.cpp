@@ -24,12 +24,14 @@ SceneVertex RibbonVertex(const D3DXVECTOR3& position, float u, float v, D3DCOLOR
     return SceneVertex(position, D3DXVECTOR3(0.0f, 0.0f, 0.0f), u, v, colour);
 }
 
-// Degrees from +x towards +z of a unit direction in the ground plane, 0 to 360.
-float HeadingDegrees(const D3DXVECTOR3& d) {
+// Degrees from +x towards +z of a unit direction in the ground plane, 0 to 360, into heading;
+// a vertical direction has none and leaves heading as it was.
+void TakeHeading(const D3DXVECTOR3& d, float* heading) {
+    if (d.x == 0.0f && d.z == 0.0f) return;
     float a = std::atan(d.z / d.x) / kAtanDegreesPerRadian; // d.x = 0 gives +-90
     if (d.x < 0.0f) a += 180.0f;
     if (d.x > 0.0f && d.z < 0.0f) a += 360.0f;
-    return a;
+    *heading = a;
 }
 
 // The point half a ribbon's width from centre, square to the heading (+90 or -90 degrees).
@@ -86,7 +88,7 @@ void RoadManager::WriteRoadVertices(int r, SceneVertex* outline, SceneVertex* ri
             const D3DXVECTOR3 cur = BezierPoint(1.0f - along, p);
             const D3DXVECTOR3 d = prev - cur;
             const float step = VectorLength(&d);
-            if (step >= kMinHeadingStep) heading = HeadingDegrees(d / step);
+            if (step >= kMinHeadingStep) TakeHeading(d / step, &heading);
 
             // The pair stands at sample k - 1 but takes the width of sample k.
             const float halfWidth = startWidth + (endWidth - startWidth) * along;

@@ -1,6 +1,7 @@
 // The road ribbons' geometry: pair and triangle counts, the open road's fading tail, a loop
 // closing on its first pair, texture u along the sampled length, widths, the outline, roads
-// too short to have a segment, and coincident samples that have no heading of their own.
+// too short to have a segment, and coincident samples or vertical steps that have no heading
+// of their own.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -217,6 +218,23 @@ TEST_F(RoadGeometryTest, CoincidentSamplesKeepThePreviousHeadingInsteadOfTurning
     for (int i = 1; i <= 3; ++i) road().points[i] = road().points[0];
     const Buffers still = Build();
     for (int i = 0; i < 2 * road().pairCount; ++i) EXPECT_TRUE(Finite(still.ribbon[i])) << i;
+}
+
+// A step straight up or down has no heading in the ground plane (atan of 0/0): the sides
+// keep the heading of the last step along the ground.
+TEST_F(RoadGeometryTest, AVerticalStepKeepsThePreviousHeading) {
+    StraightRoad(2);
+    for (int i = 4; i <= 6; ++i) road().points[i] = RoadPoint{300.0f, 5.0f + 100.0f * (i - 3), 0.0f, kWidth};
+    const Buffers b = Build();
+    const int pairs = road().pairCount;
+    for (int i = 0; i < 2 * pairs; ++i) EXPECT_TRUE(Finite(b.ribbon[i])) << i;
+    for (int pair = 25; pair < pairs; ++pair) {
+        SCOPED_TRACE(pair);
+        // Heading +x throughout: the sides stand at z = +-width over x = 300.
+        EXPECT_NEAR(300.0f, b.ribbon[2 * pair].x, 1e-3f);
+        EXPECT_NEAR(kWidth, std::fabs(b.ribbon[2 * pair].z), 1e-3f);
+        EXPECT_NEAR(-b.ribbon[2 * pair].z, b.ribbon[2 * pair + 1].z, 1e-3f);
+    }
 }
 
 TEST_F(RoadGeometryTest, PhasesAdvanceBySpeedForTheRoadsInUseOnly) {
