@@ -47,8 +47,9 @@ void CommitRoads(RoadManager& manager, const ParsedRoads& parsed) {
         road.texture = TextureRef();
         std::strcpy(road.texture.name, from.textureName);
         std::strcpy(road.texture.folder, kRoadTextureFolder);
-        // Zero, negative or not finite would put infinities or NaN in the ribbon's vertices.
-        road.textureLength = std::isfinite(from.textureLength) && from.textureLength >= kMinRoadTextureLength
+        // Zero, negative or not finite would put infinities or NaN in the ribbon's vertices;
+        // any other length is kept as written.
+        road.textureLength = std::isfinite(from.textureLength) && from.textureLength > 0.0f
                                  ? from.textureLength
                                  : kMinRoadTextureLength;
         road.selectedPoint = -1;

@@ -31,7 +31,8 @@ constexpr int kMaxRoads = 25;
 constexpr int kMaxRoadPoints = 150;
 constexpr int kRoadSamplesPerSegment = 25;
 constexpr int kRoadOutlineVerticesPerSegment = 58;
-// The shortest texture repeat along a road; the texture coordinate divides by it.
+// The editor's shortest texture repeat along a road, and what the readers take for a length
+// of 0, below 0 or not finite: the texture coordinate divides by it.
 constexpr float kMinRoadTextureLength = 1.0f;
 extern const char kRoadTextureFolder[]; // "Texture/"
 extern const char kRoadTextPath[];       // "Data//Road.txt", the text form of ExportText and ImportText

@@ -217,8 +217,9 @@ TEST(RoadText, DamagedTextIsRefusedAndChangesNothing) {
 }
 
 // The ribbon's texture coordinate divides by the texture length: both readers raise one that
-// would give infinities or NaN to the editor's floor and keep the others as written.
-TEST(RoadFile, TextureLengthBelowTheFloorOrNotFiniteIsRaisedToIt) {
+// would give infinities or NaN to the editor's floor and keep every other as written, short
+// repeats too.
+TEST(RoadFile, TextureLengthZeroNegativeOrNotFiniteTakesTheFloor) {
     TempFolder folder;
     const float infinity = std::numeric_limits<float>::infinity();
     const struct {
@@ -228,7 +229,9 @@ TEST(RoadFile, TextureLengthBelowTheFloorOrNotFiniteIsRaisedToIt) {
     } cases[] = {
         {"0", 0.0f, 1.0f},
         {"-5", -5.0f, 1.0f},
-        {"0.5", 0.5f, 1.0f},
+        {"-0.001", -0.001f, 1.0f},
+        {"0.5", 0.5f, 0.5f},
+        {"0.001", 0.001f, 0.001f},
         {"nan", std::numeric_limits<float>::quiet_NaN(), 1.0f},
         {"inf", infinity, 1.0f},
         {"-inf", -infinity, 1.0f},
