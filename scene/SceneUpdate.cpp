@@ -98,8 +98,9 @@ void SetView(IDirect3DDevice8* device)
 bool WatchInstance(int index)
 {
     const MapInstance& instance = g_SceneMap.instances[index];
+    if (!instance.running || !g_CamTracks.Travellable(instance.track)) return false;
     const CamTrack& track = g_CamTracks.tracks[instance.track];
-    if (!instance.running || instance.segment < 0 || instance.segment >= track.segmentCount) return false;
+    if (instance.segment < 0 || instance.segment >= track.segmentCount) return false;
     const D3DXVECTOR3 eye = track.keys[3 * instance.segment].target;
     const D3DXVECTOR3 d(instance.trackPosition.x - eye.x, instance.trackPosition.y - eye.y,
                         instance.trackPosition.z - eye.z);

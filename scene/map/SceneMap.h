@@ -98,8 +98,7 @@ public:
     // Reads the binary form into the model names and instances. Refuses (E_FAIL, nothing
     // changed) a block that ends early, more than 50 models or 200 instances, and a name
     // without its terminator inside its field. An instance whose modelIndex is out of range
-    // is skipped; a track outside [0, trackCount) becomes -1 (trackCount from camTracks, or
-    // all tracks refused when camTracks is NULL); startSegment is clamped to the track.
+    // is skipped; track and startSegment are kept as written, whatever tracks are loaded.
     HRESULT ParseFile(const void* data, size_t size);
     std::vector<uint8_t> Serialize() const;
     // Through a temporary file renamed over path; 0 or E_FAIL (the old file left whole).

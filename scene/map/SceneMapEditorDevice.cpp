@@ -66,7 +66,7 @@ void SceneMap::DrawEditorView(IDirect3DDevice8* device, int instance) {
         device->SetRenderState(D3DRS_AMBIENT, kEditorAmbient);
     }
     const MapInstance& placed = instances[instance];
-    if (playback || !camTracks || placed.track < 0 || placed.track >= camTracks->trackCount) return;
+    if (playback || !camTracks || !camTracks->Travellable(placed.track)) return;
     // The path is drawn where the instance would ride it: shifted back by its offset.
     D3DXMATRIX savedWorld, shifted;
     device->GetTransform(D3DTS_WORLD, &savedWorld);

@@ -13,7 +13,6 @@
 #include "scene/files/TextLines.h"
 #include "scene/files/TextTokens.h"
 #include "scene/map/SceneMap.h"
-#include "scene/tracks/CamTracks.h"
 
 namespace {
 
@@ -66,19 +65,12 @@ MapInstance AsStored(const MapInstance& live) {
     return stored;
 }
 
-// Checks a freshly read instance against the models and tracks: false when its model does
-// not exist (the instance is skipped); a track that does not exist becomes -1 and the start
-// segment is kept on the track. Keeps the file's values for Save.
-bool FinishInstance(MapInstance& in, int modelCount, const CamTracks* tracks) {
+// Checks a freshly read instance against the file's own models: false when its model does
+// not exist (the instance is skipped). track and startSegment index another file, which may be
+// loaded later or changed: they are kept as written, and their users check them. Keeps the
+// file's values for Save.
+bool FinishInstance(MapInstance& in, int modelCount) {
     if (in.modelIndex < 0 || in.modelIndex >= modelCount) return false;
-    const int trackCount = tracks ? std::min(tracks->trackCount, kMaxCamTracks) : 0;
-    if (in.track != -1 && (in.track < 0 || in.track >= trackCount)) in.track = -1;
-    if (in.track != -1) {
-        const int keys = tracks->tracks[in.track].keyCount;
-        const int lastSegment = keys > 3 ? (keys - 1) / 3 - 1 : 0;
-        if (in.startSegment < 0) in.startSegment = 0;
-        if (in.startSegment > lastSegment) in.startSegment = lastSegment;
-    }
     in.fileAnimStart = in.animTime;
     in.fileY = in.position.y;
     return true;
@@ -182,7 +174,7 @@ HRESULT SceneMap::ParseFile(const void* data, size_t size) {
         MapInstance& instance = parsed->instances[parsed->instanceCount];
         instance = MapInstance{};
         VisitFileFields(instance, BinaryFieldReader{cursor});
-        if (FinishInstance(instance, modelTotal, camTracks)) ++parsed->instanceCount;
+        if (FinishInstance(instance, modelTotal)) ++parsed->instanceCount;
     }
     if (cursor.failed) return E_FAIL;
     CommitMap(*this, *parsed);
@@ -255,7 +247,7 @@ HRESULT SceneMap::ParseText(const char* path) {
         TextFieldReader fields{reader};
         VisitFileFields(instance, fields);
         if (!fields.ok) return E_FAIL;
-        if (FinishInstance(instance, modelTotal, camTracks)) ++parsed->instanceCount;
+        if (FinishInstance(instance, modelTotal)) ++parsed->instanceCount;
     }
     CommitMap(*this, *parsed);
     return 0;

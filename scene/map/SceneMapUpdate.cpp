@@ -55,9 +55,7 @@ void SceneMap::ResetState() {
 }
 
 bool SceneMap::RidesTrack(const MapInstance& instance) const {
-    if (!playback || !camTracks || instance.track < 0) return false;
-    if (instance.track >= ClampedCount(camTracks->trackCount, kMaxCamTracks)) return false;
-    return camTracks->tracks[instance.track].usable != 0;
+    return playback && camTracks && camTracks->Travellable(instance.track);
 }
 
 void SceneMap::Update(float dt) {

@@ -30,11 +30,6 @@ int RandomPosition(int count)
     return position < count ? position : count - 1;
 }
 
-bool TrackUsable(const CamTracks& tracks, int track)
-{
-    return track >= 0 && track < tracks.trackCount && track < kMaxCamTracks && tracks.tracks[track].usable;
-}
-
 void Append(ShotEntry entry)
 {
     if (g_ShotCount < kMaxShots) g_ShotList[g_ShotCount++] = entry;
@@ -53,7 +48,7 @@ bool IsObjectShotInstance(const CamTracks& tracks, const SceneMap& map, int inst
 {
     if (instance < 0 || instance >= map.instanceCount || instance >= kMaxMapInstances) return false;
     const MapInstance& i = map.instances[instance];
-    if (i.cameraTarget == 0 || !TrackUsable(tracks, i.track)) return false;
+    if (i.cameraTarget == 0 || !tracks.Travellable(i.track)) return false;
     return i.startSegment >= 0 && i.startSegment < tracks.tracks[i.track].segmentCount;
 }
 
@@ -64,7 +59,7 @@ void BuildShotList(const CamTracks& tracks, const SceneMap& map)
 
     g_ShotCount = 0;
     for (int t = 0; t < tracks.trackCount && t < kMaxCamTracks; ++t) {
-        if (!tracks.tracks[t].objectOnly && TrackUsable(tracks, t)) Append({t, ShotKind::Track});
+        if (!tracks.tracks[t].objectOnly && tracks.Travellable(t)) Append({t, ShotKind::Track});
     }
     for (int i = 0; i < map.instanceCount && i < kMaxMapInstances; ++i) {
         if (IsObjectShotInstance(tracks, map, i)) Append({i, ShotKind::Object});

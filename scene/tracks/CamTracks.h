@@ -101,6 +101,8 @@ public:
     int Update(float dt);
     // B(u) on segment s of track t.
     D3DXVECTOR3 SegmentPoint(int track, int segment, float u) const;
+    // Whether track names a loaded, usable track; any other index is no track to travel.
+    bool Travellable(int track) const;
 
     // ---- Track editor (CamTracksEditor.cpp) ----------------------------------------------
     void AddTrack(IDirect3DDevice8* device, float x, float y, float z);

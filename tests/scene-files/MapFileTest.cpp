@@ -94,7 +94,10 @@ TEST_F(MapFileTest, SaveWritesTheLoadedAnimationStartAndGroundY) {
     EXPECT_EQ(reloaded->instances[3].position.y, 5.0f);
 }
 
-TEST_F(MapFileTest, OutOfRangeIndicesAreSkippedOrMended) {
+// modelIndex names the file's own model list: out of range, the instance is skipped. track and
+// startSegment name another file's tracks: kept as written whatever tracks are loaded (none,
+// fewer or other ones), so a map read before its tracks, and saved again, loses nothing.
+TEST_F(MapFileTest, ModelsOutOfRangeAreSkippedAndTrackIndicesKeptAsWritten) {
     auto bad = NewMap();
     samples::FillMap(*bad);
     bad->instanceCount = 7;
@@ -108,20 +111,32 @@ TEST_F(MapFileTest, OutOfRangeIndicesAreSkippedOrMended) {
     bad->instances[6].track = 5;        // a one-key track: only segment 0
     bad->instances[6].startSegment = 2;
     const std::vector<uint8_t> bytes = bad->Serialize();
+    const int kept[] = {1, 2, 3, 5, 6}; // the instances of bad that stay, in order
 
-    const auto map = Loaded(bytes);
-    ASSERT_EQ(map->instanceCount, 5);
-    EXPECT_EQ(map->instances[0].startSegment, 1) << "clamped to the last segment";
-    EXPECT_EQ(map->instances[1].startSegment, 0);
-    EXPECT_EQ(map->instances[2].track, -1);
-    EXPECT_EQ(map->instances[3].track, -1);
-    EXPECT_EQ(map->instances[4].track, 5);
-    EXPECT_EQ(map->instances[4].startSegment, 0);
+    CamTracks fewer;
+    fewer.trackCount = 1;
+    CamTracks* const loadedTracks[] = {tracks.get(), &fewer, nullptr};
+    for (CamTracks* loaded : loadedTracks) {
+        SCOPED_TRACE(loaded == nullptr ? "no tracks" : (loaded == &fewer ? "one track" : "all tracks"));
+        auto map = NewMap();
+        map->camTracks = loaded;
+        ASSERT_EQ(map->ParseFile(bytes.data(), bytes.size()), 0);
+        ASSERT_EQ(map->instanceCount, 5);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(map->instances[i].track, bad->instances[kept[i]].track) << i;
+            EXPECT_EQ(map->instances[i].startSegment, bad->instances[kept[i]].startSegment) << i;
+        }
+        const std::vector<uint8_t> saved = map->Serialize();
+        EXPECT_EQ(Loaded(saved)->Serialize(), saved);
 
-    auto untracked = NewMap();
-    untracked->camTracks = nullptr;
-    ASSERT_EQ(untracked->ParseFile(bytes.data(), bytes.size()), 0);
-    for (int i = 0; i < untracked->instanceCount; ++i) EXPECT_EQ(untracked->instances[i].track, -1) << i;
+        TempFolder folder;
+        const std::string path = folder.File("Map.txt");
+        ASSERT_EQ(map->SaveText(path.c_str()), 0);
+        auto text = NewMap();
+        text->camTracks = loaded;
+        ASSERT_EQ(text->ParseText(path.c_str()), 0);
+        EXPECT_EQ(text->Serialize(), saved);
+    }
 }
 
 std::vector<uint8_t> MapWithNames(const std::string& mesh, const std::string& anim, int32_t instances) {
