@@ -33,6 +33,13 @@ void SetPosition(MapInstance& instance, const D3DXVECTOR3& position) {
     instance.fileY = position.y;
 }
 
+// A move by delta moves the file's y by delta's own y: a ground instance's run-time y is the
+// ground rule's, not the file's.
+void MoveBy(MapInstance& instance, const D3DXVECTOR3& delta) {
+    instance.position = instance.position + delta;
+    instance.fileY += delta.y;
+}
+
 D3DXMATRIX AxisRotation(int axis, float degrees) {
     const float c = std::cos(degrees * kDegreesToRadians);
     const float s = std::sin(degrees * kDegreesToRadians);
@@ -123,7 +130,7 @@ void SceneMap::DeleteSelected() {
 void SceneMap::MoveSelected(float dx, float dy, float dz) {
     MapInstance* instance = Selection(*this);
     if (!instance) return;
-    SetPosition(*instance, instance->position + D3DXVECTOR3(dx, -dy, dz));
+    MoveBy(*instance, D3DXVECTOR3(dx, -dy, dz));
     RecomputeTrackOffset(*this, *instance);
 }
 
@@ -181,8 +188,8 @@ void SceneMap::ChangeStartSegment(float steps) {
 
 void SceneMap::SnapToTrack() {
     MapInstance* instance = Selection(*this);
-    if (!instance || instance->track == -1) return;
-    SetPosition(*instance, instance->position + instance->trackOffset);
+    if (!instance || !camTracks || !camTracks->Travellable(instance->track)) return;
+    MoveBy(*instance, instance->trackOffset);
     instance->trackOffset = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
 }
 

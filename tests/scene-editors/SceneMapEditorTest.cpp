@@ -35,11 +35,12 @@ protected:
     // Tracks of 7 keys (two segments); object-only where flagged.
     void AddTracks(std::initializer_list<bool> objectOnly) {
         for (bool only : objectOnly) {
-            CamTrack& track = tracks->tracks[tracks->trackCount++];
+            const int index = tracks->trackCount++;
+            CamTrack& track = tracks->tracks[index];
             track.keyCount = 7;
-            track.segmentCount = 2;
             track.objectOnly = only ? 1 : 0;
             for (int k = 0; k < 7; ++k) track.keys[k].position = D3DXVECTOR3(100.0f * tracks->trackCount, 0.0f, 10.0f * k);
+            tracks->ComputeArcLengths(index);
         }
     }
 
@@ -177,6 +178,60 @@ TEST_F(SceneMapEditorTest, TracksAreChosenAmongTheObjectOnlyOnes) {
     ExpectNear(D3DXVECTOR3(0.0f, 0.0f, 0.0f), Selected().trackOffset, 0.0f);
     map->ToggleTrack();
     EXPECT_EQ(-1, Selected().track);
+}
+
+// A track index read from a file may name no loaded track, or one that cannot be travelled:
+// snapping to it moves nothing.
+TEST_F(SceneMapEditorTest, SnappingNeedsATrackThatCanBeTravelled) {
+    AddTracks({true, true});
+    tracks->tracks[1].usable = 0;
+    map->AddInstance(0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    for (int track : {1, 2, 9, -2}) {
+        SCOPED_TRACE(track);
+        Selected().track = track;
+        Selected().trackOffset = D3DXVECTOR3(1.0f, 2.0f, 3.0f);
+        map->SnapToTrack();
+        ExpectNear(D3DXVECTOR3(7.0f, 0.0f, 0.0f), Selected().position, 0.0f);
+        ExpectNear(D3DXVECTOR3(1.0f, 2.0f, 3.0f), Selected().trackOffset, 0.0f);
+    }
+}
+
+// A ground instance's run-time y is the ground rule's; the file keeps its own y, which a move
+// changes by the move's own dy and nothing else.
+TEST_F(SceneMapEditorTest, MovingAGroundInstanceSavesTheFileYPlusTheMovesOwnDy) {
+    AddTracks({true});
+    map->AddInstance(0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    Selected().groundFlag = 1;
+    Selected().position.y = 7.0f;
+    Selected().fileY = 7.0f;
+    const auto savedY = [this] {
+        const std::vector<uint8_t> bytes = map->Serialize();
+        auto back = std::make_unique<SceneMap>();
+        EXPECT_EQ(0, back->ParseFile(bytes.data(), bytes.size()));
+        return back->instances[0].position.y;
+    };
+    struct Step {
+        const char* move;
+        void (*apply)(SceneMap&);
+        float savedY;
+    };
+    const Step steps[] = {
+        {"x and z only", [](SceneMap& m) { m.MoveSelected(5.0f, 0.0f, -2.0f); }, 7.0f},
+        {"up by 2 (screen y is down)", [](SceneMap& m) { m.MoveSelected(0.0f, -2.0f, 0.0f); }, 9.0f},
+        {"snap by the offset's y of 3",
+         [](SceneMap& m) {
+             m.instances[m.selectedInstance].track = 0;
+             m.instances[m.selectedInstance].trackOffset = D3DXVECTOR3(1.0f, 3.0f, 0.0f);
+             m.SnapToTrack();
+         },
+         12.0f},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.move);
+        Selected().position.y = 42.0f; // where the ground rule holds it at run time
+        step.apply(*map);
+        EXPECT_FLOAT_EQ(step.savedY, savedY());
+    }
 }
 
 TEST_F(SceneMapEditorTest, ThePickTakesTheLastInstanceWhoseRadiusHoldsTheCursor) {
