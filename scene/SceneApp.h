@@ -39,7 +39,8 @@ public:
 
     void RenderScene(IDirect3DDevice8* device);
     void RenderReflection(IDirect3DDevice8* device);
-    void SnapshotRender(IDirect3DDevice8* device);
+    // Draws the scene into the fader's texture; false when the target could not be used.
+    bool SnapshotRender(IDirect3DDevice8* device);
     void StartShot();
     void NextShot(IDirect3DDevice8* device);
 

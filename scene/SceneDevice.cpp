@@ -153,6 +153,8 @@ void CreateSceneDefaultPool(IDirect3DDevice8* device, D3DFORMAT format, D3DFORMA
 
 void ReleaseSceneDefaultPool()
 {
+    // The snapshot goes with the fader's texture: a fade that was running ends.
+    g_ScreenFader.alpha = 0.0f;
     ReleaseIfMade(g_ReflectionTexture);
     ReleaseIfMade(g_ReflectionDepth);
     g_ScreenFader.ReleaseDeviceObjects();

@@ -303,14 +303,15 @@ void SceneApp::RenderReflection(IDirect3DDevice8* device) {
     saved.Restore(device);
 }
 
-void SceneApp::SnapshotRender(IDirect3DDevice8* device) {
+bool SceneApp::SnapshotRender(IDirect3DDevice8* device) {
     device->BeginScene();
     SavedTarget saved;
-    // Without the fader's target there is no snapshot; the cut then fades from what it holds.
-    if (BeginTargetPass(device, g_ScreenFader.texture, g_ScreenFader.depth, &saved)) {
+    const bool drawn = BeginTargetPass(device, g_ScreenFader.texture, g_ScreenFader.depth, &saved);
+    if (drawn) {
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kSceneClearColour, 1.0f, 0);
         RenderScene(device);
         saved.Restore(device);
     }
     device->EndScene();
+    return drawn;
 }

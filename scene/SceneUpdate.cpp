@@ -199,9 +199,10 @@ void SceneApp::StartShot()
 
 void SceneApp::NextShot(IDirect3DDevice8* device)
 {
-    // Without the fader's target there is no last picture to fade out: a plain cut.
-    if (g_ScreenFader.texture != nullptr && g_ScreenFader.depth != nullptr) {
-        SnapshotRender(device);
+    // Without a last picture really drawn into the fader's target there is nothing to fade
+    // out: a plain cut.
+    if (SnapshotRender(device)) {
+        g_ScreenFader.UseSnapshot();
         g_ScreenFader.Restart();
     }
     if (++g_ShotPosition >= g_ShotCount) BuildShotList(g_CamTracks, g_SceneMap);

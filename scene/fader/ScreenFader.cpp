@@ -30,6 +30,12 @@ int ScreenFader::Restart()
     return 0;
 }
 
+void ScreenFader::UseSnapshot()
+{
+    red = green = blue = 255;
+    useTexture = 1;
+}
+
 int ScreenFader::Update(float dt)
 {
     alpha += rising ? dt * speed : -dt * speed;

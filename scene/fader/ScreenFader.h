@@ -24,6 +24,10 @@ public:
 
     int Restart();
     int Update(float dt);
+    // The cross-fade's look: white, over the snapshot in texture. Set at every cut, so a cut
+    // fades the last picture even when no reflection pass (whose darkening borrows the
+    // colour and the texture use) has run.
+    void UseSnapshot();
     // The colours of the two passes: the dimming pass (alpha over white) and the colour pass.
     D3DCOLOR DimColour() const;
     D3DCOLOR OverlayColour() const;
