@@ -35,7 +35,8 @@ void ApplyMaterial(const Model& model, RenderPassState& state, int materialIndex
 }
 
 void DrawObject(Model& model, RenderPassState& state, const ModelObject& object, uint8_t pass) {
-    g_BufferPool.SetStream(0, object.vertexBuffer.id);
+    // An object whose buffer cannot be set would draw the previous stream's vertices.
+    if (FAILED(g_BufferPool.SetStream(0, object.vertexBuffer.id))) return;
     if (model.vertexShader) state.device->SetVertexShader(model.vertexShader);
     for (const FaceGroup& group : object.groups) {
         if (group.triangleCount <= 0 || group.alpha != pass) continue;
@@ -79,12 +80,14 @@ void DrawAxes(const Model& model, IDirect3DDevice8* device) {
     device->GetRenderState(D3DRS_FOGENABLE, &fog);
     if (fog) device->SetRenderState(D3DRS_FOGENABLE, FALSE);
     device->SetTexture(0, nullptr);
-    g_BufferPool.SetStream(0, model.axesBuffer.id);
-    device->DrawPrimitive(D3DPT_LINELIST, 0, 3);
-    // The highlight copies start at 6: x at 6, z at 8, y at 10.
-    static const int kHighlightStart[4] = {-1, 6, 10, 8};
-    if (model.selectedAxis >= 1 && model.selectedAxis <= 3)
-        device->DrawPrimitive(D3DPT_LINELIST, kHighlightStart[model.selectedAxis], 1);
+    // Without the axes buffer in the stream the draw would read whatever stream came before.
+    if (SUCCEEDED(g_BufferPool.SetStream(0, model.axesBuffer.id))) {
+        device->DrawPrimitive(D3DPT_LINELIST, 0, 3);
+        // The highlight copies start at 6: x at 6, z at 8, y at 10.
+        static const int kHighlightStart[4] = {-1, 6, 10, 8};
+        if (model.selectedAxis >= 1 && model.selectedAxis <= 3)
+            device->DrawPrimitive(D3DPT_LINELIST, kHighlightStart[model.selectedAxis], 1);
+    }
     if (fog) device->SetRenderState(D3DRS_FOGENABLE, TRUE);
     device->SetRenderState(D3DRS_ZENABLE, TRUE);
 }
