@@ -39,7 +39,7 @@ bench_wait_line "$out" "^first_frame_ms=" 120 || { echo "the saver drew no frame
 # The first round still holds the start-up; then whole rounds until the costs settle.
 rounds=0
 while ((rounds < max_rounds)) && bench_running "$saver"; do
-  want=$(((rounds + 2) * round_seconds))
+  want=$(((rounds + 2) * round_seconds + 1)) # the last pass of a round needs the second after it
   deadline=$((SECONDS + round_seconds + 30))
   while ((SECONDS < deadline)) && (($(seconds_seen "$out") < want)); do sleep 0.5; done
   (($(seconds_seen "$out") >= want)) || break
