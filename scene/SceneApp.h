@@ -4,7 +4,8 @@
 //
 // Where the work is done:
 //   SceneApp.cpp         construction, InitApp, the "UPS" option and its dialog hooks
-//   SceneSound.cpp       InitSound, ShutdownSound
+//   SceneSound.cpp       InitSound, ShutdownSound: the music resource and the media archive;
+//                        what starts and stops is decided in SceneSoundSteps (platform-free)
 //   SceneDevice.cpp      InitD3DDevice (states, material, light, projection, water quality),
 //                        the default-pool objects around a device reset
 //   SceneLoad.cpp        LoadScene, LoadTextures

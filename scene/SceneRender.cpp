@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frame/ProcessUptime.h"
 #include "render/RenderMath.h"
 #include "render/DeviceGeometry.h"
 #include "render/TextureManager.h"
@@ -41,17 +42,19 @@ enum ScenePass : unsigned {
 };
 
 // Benchmark seam, read once and only while the log is on (VASTREL_SAVER_LOG=1): with
-// VASTREL_BENCH_PASSES=1 the saver leaves out one pass at a time, a second each in turn, and
-// prints each second's frame rate with the pass it left out ("fps=F skipped=NAME"), so that
-// neighbouring seconds of the same flight show what each pass costs. The product never sets it.
+// VASTREL_BENCH_PASSES=1 the saver prints the time from its process's start to its first
+// scene frame ("first_frame_ms=N"), then leaves out one pass at a time for a second, each such
+// second between two with every pass, and prints each second's frame rate with the pass it
+// left out ("fps=F skipped=NAME"): a pass's cost is read against the seconds on both sides of
+// it, of nearly the same flight. The product never sets it.
 struct BenchCycleStep {
     const char* name;
     unsigned skipped;
 };
-constexpr BenchCycleStep kBenchCycle[] = {{"none", 0},         {"reflection", kPassReflection},
-                                          {"map", kPassMap},   {"water", kPassWater},
-                                          {"spray", kPassSpray}, {"roads", kPassRoads},
-                                          {"fade", kPassFade}};
+constexpr BenchCycleStep kBenchCycle[] = {{"none", 0}, {"reflection", kPassReflection}, {"none", 0},
+                                          {"map", kPassMap}, {"none", 0}, {"water", kPassWater},
+                                          {"none", 0}, {"spray", kPassSpray}, {"none", 0},
+                                          {"roads", kPassRoads}, {"none", 0}, {"fade", kPassFade}};
 constexpr int kBenchCycleLength = sizeof kBenchCycle / sizeof kBenchCycle[0];
 constexpr DWORD kBenchSampleMs = 1000;
 
@@ -73,13 +76,19 @@ bool PassEnabled(bool logOpen, unsigned pass) {
 // Counts a frame; once a second prints the rate and moves on to the next pass to leave out.
 // stdout of a GUI program is fully buffered: each line is flushed for the reader.
 void BenchFrameDone() {
+    static bool firstFramePrinted = false;
+    if (!firstFramePrinted) {
+        std::printf("first_frame_ms=%lu\n", static_cast<unsigned long>(MillisecondsSinceProcessStart()));
+        std::fflush(stdout);
+        firstFramePrinted = true;
+    }
     static DWORD sampleStart = timeGetTime();
     static int frames = 0;
     ++frames;
     const DWORD now = timeGetTime();
     const DWORD elapsed = now - sampleStart;
     if (elapsed < kBenchSampleMs) return;
-    std::printf("fps=%.1f skipped=%s\n", 1000.0 * frames / elapsed, kBenchCycle[g_BenchStep].name);
+    std::printf("fps=%.2f skipped=%s\n", 1000.0 * frames / elapsed, kBenchCycle[g_BenchStep].name);
     std::fflush(stdout);
     frames = 0;
     sampleStart = now;

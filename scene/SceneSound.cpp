@@ -1,44 +1,33 @@
-// The music: "SOUND" 468 streamed in place from the executable's resources, looped.
+// The music's Win32 side: "SOUND" 468 found in the executable's resources and the media
+// archive mapped; what is started and when is decided in SceneSoundSteps.
 #include "archive/Archive.h"
 #include "resources/ResourceIds.h"
 #include "scene/SceneApp.h"
+#include "scene/SceneSoundSteps.h"
 
 namespace {
 
-constexpr uint8_t kSampleVolume = 100;
-constexpr uint8_t kStreamVolume = 70;
+const void* FindMusicResource(uint32_t* size)
+{
+    HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCEA(IDR_MUSIC), "SOUND");
+    *size = found != nullptr ? SizeofResource(nullptr, found) : 0;
+    HGLOBAL loaded = *size > 0 ? LoadResource(nullptr, found) : nullptr;
+    return loaded != nullptr ? LockResource(loaded) : nullptr;
+}
 
-bool SoundWanted(const SaverSettings& settings) { return settings.Music || settings.SFX; }
+void MapMediaArchive()
+{
+    MemoryFile archive = {};
+    LoadMediaData(&archive, IDR_MEDIA_ARCHIVE);
+}
+
+const SceneSoundResources kExecutableResources = {FindMusicResource, MapMediaArchive};
 
 } // namespace
 
 void SceneApp::InitSound()
 {
-    if (SoundWanted(settings)) {
-        sound.masterVolume = static_cast<uint8_t>(settings.MusicVolume & 0xFF);
-        sound.Init(mainWindow);
-        sound.SetSampleVolume(kSampleVolume);
-        sound.SetStreamVolume(kStreamVolume);
-    }
-    if (settings.SFX) {
-        MemoryFile archive = {}; // the scene has no sound effects to load from it
-        LoadMediaData(&archive, IDR_MEDIA_ARCHIVE);
-    }
-    if (settings.Music) {
-        HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCEA(IDR_MUSIC), "SOUND");
-        const DWORD size = found != nullptr ? SizeofResource(nullptr, found) : 0;
-        HGLOBAL loaded = size > 0 ? LoadResource(nullptr, found) : nullptr;
-        const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
-        if (data != nullptr) {
-            // The resource stays mapped for the whole run, so the stream reads it in place.
-            musicStream = sound.LoadStreamFromMemory(data, size, 0);
-            sound.PlayStream(musicStream, 1);
-        }
-    }
-    log.Write("SoundSys Init Comlete.");
+    StartSceneSound(settings, mainWindow, kExecutableResources, sound, musicStream, log);
 }
 
-void SceneApp::ShutdownSound()
-{
-    if (SoundWanted(settings)) sound.Shutdown();
-}
+void SceneApp::ShutdownSound() { StopSceneSound(settings, sound); }

@@ -64,6 +64,7 @@ BassBool SampleStop(BassHandle sample) { Log("BASS_SampleStop(%u)", sample); ret
 BassHandle StreamCreateFile(BassBool memory, const void* file, BassQword offset, BassQword length, BassDword flags) {
     Log("BASS_StreamCreateFile(%d,%s,%llu,%llu,%u)", memory, memory ? "mem" : static_cast<const char*>(file),
         static_cast<unsigned long long>(offset), static_cast<unsigned long long>(length), flags);
+    if (memory) g_FakeBass.streamMemory = file;
     return GiveHandle();
 }
 BassBool StreamFree(BassHandle stream) { Log("BASS_StreamFree(%u)", stream); return 1; }

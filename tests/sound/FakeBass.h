@@ -18,6 +18,7 @@ struct FakeBass {
     BassHandle nextHandle = 100;    // handles given out by loads, counting up; 0: refuse
     std::map<BassHandle, BassDword> activity; // BASS_ChannelIsActive answers (default 0)
     BassSampleInfo info = {44100, 50, 0, 0, 0, 1};
+    const void* streamMemory = nullptr; // the bytes the last stream from memory was given
     int loads = 0;
     int unloads = 0;
     std::vector<std::string> calls;

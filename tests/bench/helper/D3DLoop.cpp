@@ -1,8 +1,9 @@
-// d3dloop: the bare cost of a frame on this machine (clear and present, nothing drawn), the
-// yardstick the saver's frame rate is compared with.
+// d3dloop: the bare cost of a frame on this machine (clear and present, nothing drawn) and of
+// a start to the first frame, the yardsticks the saver's figures are compared with.
 #include <d3d8.h>
 
 #include "HelperCommands.h"
+#include "frame/ProcessUptime.h"
 
 namespace {
 
@@ -81,6 +82,9 @@ int CommandD3DLoop(int argc, char** argv)
         device->BeginScene();
         device->EndScene();
         device->Present(nullptr, nullptr, nullptr, nullptr);
+        if (framesTotal == 0) {
+            PrintLine("first_frame_ms=%lu", static_cast<unsigned long>(MillisecondsSinceProcessStart()));
+        }
         ++framesThisSecond;
         ++framesTotal;
         const DWORD now = GetTickCount();

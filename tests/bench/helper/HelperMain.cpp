@@ -40,7 +40,7 @@ const Command kCommands[] = {
      "post [--send] [--hwnd HWND] MESSAGE [ARG...]  (syscommand NAME|N, activateapp 0|1, suspend,"
      " mousemove N, key VK, click left|right|middle, close, raw MSG WPARAM LPARAM)"},
     {"parent", CommandParent, "parent WIDTH HEIGHT STOPFILE  (prints hwnd=N; destroyed once STOPFILE exists)"},
-    {"d3dloop", CommandD3DLoop, "d3dloop WIDTH HEIGHT SECONDS  (prints fps=N each second, then average=N)"},
+    {"d3dloop", CommandD3DLoop, "d3dloop WIDTH HEIGHT SECONDS  (prints first_frame_ms=N, fps=N each second, then average=N)"},
 };
 
 int PrintUsage()
