@@ -119,8 +119,8 @@ void ExpectCameraLooksAlong(const D3DXVECTOR3& d, double tolerance = 0.01)
     EXPECT_NEAR(g_CameraPitch, std::asin(d.y / length) * kDegrees, tolerance);
 }
 
-// Heading of the two test tracks: track 0 runs along +x, track 1 along +z.
-float TrackHeading(int track) { return track == 0 ? 0.0f : 90.0f; }
+// Heading of the test tracks: track 1 runs along +z, the others along +x.
+float TrackHeading(int track) { return track == 1 ? 90.0f : 0.0f; }
 
 TEST_F(ShotRunTest, CutDrawsTheEndingShotFadesItOnlyWhenDrawnThenStartsTheNext)
 {
@@ -158,13 +158,15 @@ TEST_F(ShotRunTest, CutDrawsTheEndingShotFadesItOnlyWhenDrawnThenStartsTheNext)
         EXPECT_EQ(g_CamTracks.cameraDistance, 0.0f);
         EXPECT_EQ(g_CameraSegment, 0);
 
-        // Past the end of the list: a new one, not starting with the shot that just ended.
+        // Past the end of the list: a new one from the tracks as they are now, not starting
+        // with the shot that just ended.
+        Track(2, D3DXVECTOR3(0, 0, -100), D3DXVECTOR3(10, 0, 0), 1, 1.0f);
         g_ScreenFader.alpha = 0.0f;
         CutToNextShot(Snapshot());
         ASSERT_EQ(calls.size(), 2u);
         EXPECT_EQ(calls[1].shotPosition, 1);
         EXPECT_EQ(calls[1].travellerTrack, second.index);
-        EXPECT_EQ(g_ShotCount, 2);
+        EXPECT_EQ(g_ShotCount, 3);
         EXPECT_EQ(g_ShotPosition, 0);
         EXPECT_NE(g_ShotList[0].index, second.index);
         EXPECT_EQ(g_CamTracks.currentTrack, g_ShotList[0].index);
