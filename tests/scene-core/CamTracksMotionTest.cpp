@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "LookAngles.h"
 #include "scene/tracks/CamTracks.h"
 
 namespace {
@@ -72,15 +73,9 @@ private:
     std::vector<double> arc_;
 };
 
-// Heading from +x toward +z in [0, 360) and pitch, in degrees, of a direction.
-void ExpectLooksAlong(const CamTracks& tracks, const Point& d, double tolerance)
+void ExpectTravellerLooksAlong(const CamTracks& tracks, const Point& d, double tolerance)
 {
-    constexpr double kDegrees = 180.0 / 3.14159265358979323846;
-    double heading = std::atan2(d.z, d.x) * kDegrees;
-    if (heading < 0.0) heading += 360.0;
-    const double pitch = std::asin(d.y / Length(d)) * kDegrees;
-    EXPECT_NEAR(std::remainder(tracks.yaw - heading, 360.0), 0.0, tolerance) << "yaw " << tracks.yaw;
-    EXPECT_NEAR(tracks.pitch, pitch, tolerance);
+    ExpectLooksAlong(tracks.yaw, tracks.pitch, d.x, d.y, d.z, tolerance);
 }
 
 // Tracks on the x axis: each segment a straight line of 30 units, control keys a third of
@@ -368,7 +363,7 @@ TEST_F(CamTracksMotionTest, FreshStartLooksAtTheFixedStepIntoTheSegment)
     const ReferenceCurve curve(t.keys);
     tracks->StartTrack(0, 0);
     // B(0.965) is 0.035 of the parameter from key 0: on this curve far off the start's tangent.
-    ExpectLooksAlong(*tracks, Minus(curve.At(0.035), curve.At(0.0)), 0.01);
+    ExpectTravellerLooksAlong(*tracks, Minus(curve.At(0.035), curve.At(0.0)), 0.01);
 }
 
 TEST_F(CamTracksMotionTest, WalkLooksAtAPointAThirtyFifthOfAChordAhead)
@@ -386,7 +381,7 @@ TEST_F(CamTracksMotionTest, WalkLooksAtAPointAThirtyFifthOfAChordAhead)
         tracks->Update(0.01f);
         ASSERT_EQ(tracks->distance, static_cast<float>(distance));
         const double tau = curve.TauAt(distance);
-        ExpectLooksAlong(*tracks, Minus(curve.At(tau + ahead), curve.At(tau)), distance == 0.0 ? 0.01 : 0.05);
+        ExpectTravellerLooksAlong(*tracks, Minus(curve.At(tau + ahead), curve.At(tau)), distance == 0.0 ? 0.01 : 0.05);
     }
 }
 

@@ -3,10 +3,10 @@
 // cuts every shot early. The snapshot is a recorder of the state it was drawn in.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <vector>
 
+#include "LookAngles.h"
 #include "scene/SceneFrame.h"
 #include "scene/SceneRandom.h"
 #include "scene/fader/ScreenFader.h"
@@ -106,17 +106,6 @@ void ExpectEye(const D3DXVECTOR3& expected, float tolerance = 1e-3f)
     EXPECT_NEAR(g_CameraEye.x, expected.x, tolerance);
     EXPECT_NEAR(g_CameraEye.y, expected.y, tolerance);
     EXPECT_NEAR(g_CameraEye.z, expected.z, tolerance);
-}
-
-// The camera looks along d: heading from +x toward +z in [0, 360), pitch upward.
-void ExpectCameraLooksAlong(const D3DXVECTOR3& d, double tolerance = 0.01)
-{
-    constexpr double kDegrees = 180.0 / 3.14159265358979323846;
-    double heading = std::atan2(d.z, d.x) * kDegrees;
-    if (heading < 0.0) heading += 360.0;
-    const double length = std::sqrt(double(d.x) * d.x + double(d.y) * d.y + double(d.z) * d.z);
-    EXPECT_NEAR(std::remainder(g_CameraYaw - heading, 360.0), 0.0, tolerance) << "yaw " << g_CameraYaw;
-    EXPECT_NEAR(g_CameraPitch, std::asin(d.y / length) * kDegrees, tolerance);
 }
 
 // Heading of the test tracks: track 1 runs along +z, the others along +x.
@@ -246,8 +235,8 @@ TEST_F(ShotRunTest, ObjectShotWatchesFromTheSegmentsStartTargetAndCutsWhenTheIns
         const D3DXVECTOR3 eye = t.keys[3 * watched.segment].target;
         seen[watched.segment] = true;
         ExpectEye(eye, 0.0f);
-        ExpectCameraLooksAlong(D3DXVECTOR3(watched.trackPosition.x - eye.x, watched.trackPosition.y - eye.y,
-                                           watched.trackPosition.z - eye.z));
+        ExpectLooksAlong(g_CameraYaw, g_CameraPitch, watched.trackPosition.x - eye.x, watched.trackPosition.y - eye.y,
+                         watched.trackPosition.z - eye.z, 0.01);
         lastEye = g_CameraEye;
     }
     EXPECT_TRUE(seen[0] && seen[1]);
