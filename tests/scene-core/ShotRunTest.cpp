@@ -252,6 +252,26 @@ TEST_F(ShotRunTest, ObjectShotWatchesFromTheSegmentsStartTargetAndCutsWhenTheIns
     EXPECT_EQ(watched.distance, 0.0f);
 }
 
+TEST_F(ShotRunTest, WithoutShotsTheCameraHoldsTheFixedView)
+{
+    SetFixedCameraView();
+    const D3DXVECTOR3 fixedEye = g_CameraEye;
+    const float fixedYaw = g_CameraYaw;
+    g_CameraEye = D3DXVECTOR3(1.0f, 2.0f, 3.0f);
+    g_CameraYaw = 45.0f;
+    Track(0, D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(10, 0, 0), 1, 1.0f, 1); // object-only: no shot
+    BuildShotList(g_CamTracks, g_SceneMap);
+    ASSERT_EQ(g_ShotCount, 0);
+    StartCurrentShot();
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        ExpectEye(fixedEye, 0.0f);
+        EXPECT_EQ(g_CameraYaw, fixedYaw);
+        Frame(1000.0f, 0.5f); // not even the seam cuts
+    }
+    EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(ShotRunTest, TestSeamCutsEveryShotAfterItsTime)
 {
     struct Case {
