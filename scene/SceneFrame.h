@@ -1,7 +1,8 @@
 #pragma once
 // One frame of the scene without the device: the spray, the caustic animation, the water,
 // the fade after a cut and the map's instances; and the view from the camera globals. The
-// Windows frame adds the texture animation, the road lights' buffers and the device calls.
+// Windows frame adds the texture animation, the road lights (whose update rebuilds pool
+// buffers) and the device calls.
 
 #include "d3dx/D3dxMath.h"
 
