@@ -9,7 +9,8 @@
 //   SceneDevice.cpp      InitD3DDevice (states, material, light, projection, water quality),
 //                        the default-pool objects around a device reset
 //   SceneLoad.cpp        LoadScene, LoadTextures
-//   SceneUpdate.cpp      UpdateFrame, StartShot, NextShot
+//   SceneUpdate.cpp      UpdateFrame, StartShot, NextShot: the device side of a frame; the
+//                        frame itself is SceneFrame.cpp and shots/ShotRun.cpp (platform-free)
 //   SceneRender.cpp      Render, RenderScene, RenderReflection, SnapshotRender
 
 #include "frame/SaverApp.h"

@@ -107,7 +107,7 @@ TEST(RoadFile, NoRoadsSelectNone) {
 }
 
 std::vector<uint8_t> RoadHeader(int32_t roadCount, uint16_t pointCount, const std::string& name,
-                                float textureLength = 120.0f) {
+                                float textureLength = 120.0f, int32_t closed = 0) {
     ByteWriter file;
     file.Int32(roadCount);
     file.U16(pointCount);
@@ -115,7 +115,7 @@ std::vector<uint8_t> RoadHeader(int32_t roadCount, uint16_t pointCount, const st
     for (char c : name) file.U8(static_cast<uint8_t>(c));
     file.U8(0);
     file.Float32(textureLength);
-    file.Int32(0);
+    file.Int32(closed);
     return file.Take();
 }
 
@@ -248,6 +248,26 @@ TEST(RoadFile, TextureLengthZeroNegativeOrNotFiniteTakesTheFloor) {
         WriteBytes(path, std::string("1 0 x.tga ") + c.text + " 0");
         ASSERT_EQ(roads->ParseText(path.c_str()), 0);
         EXPECT_EQ(roads->roads[0].textureLength, c.loaded) << "text";
+    }
+}
+
+// Only a flag of exactly 1 makes a loop; the binary flag is a whole int32, not its low byte.
+TEST(RoadFile, OnlyAClosedFlagOfOneReadsAsALoop) {
+    TempFolder folder;
+    const struct {
+        int32_t flag;
+        uint8_t closed;
+    } cases[] = {{1, 1}, {0, 0}, {2, 0}, {-1, 0}, {257, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        auto roads = std::make_unique<RoadManager>();
+        const std::vector<uint8_t> bytes = RoadHeader(1, 0, "x.tga", 120.0f, c.flag);
+        ASSERT_EQ(roads->ParseFile(bytes.data(), bytes.size()), 0);
+        EXPECT_EQ(roads->roads[0].closed, c.closed) << "binary";
+        const std::string path = folder.File("Road.txt");
+        WriteBytes(path, "1 0 x.tga 120 " + std::to_string(c.flag));
+        ASSERT_EQ(roads->ParseText(path.c_str()), 0);
+        EXPECT_EQ(roads->roads[0].closed, c.closed) << "text";
     }
 }
 
