@@ -70,6 +70,7 @@ void TestDevice::EndFrame() {
 DWORD TestDevice::ReadPixel(UINT x, UINT y) {
     IDirect3DSurface8* backBuffer = nullptr;
     DWORD pixel = 0xFFFFFFFF;
+    if (x >= kWidth || y >= kHeight) return pixel;
     if (FAILED(device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &backBuffer))) return pixel;
     D3DLOCKED_RECT locked;
     if (SUCCEEDED(backBuffer->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {

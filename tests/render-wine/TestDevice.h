@@ -26,7 +26,7 @@ struct TestDevice {
     // Clears to black and sets the state for unlit, untextured or textured quads.
     void BeginFrame();
     void EndFrame();
-    // The back buffer's pixel as 0x00RRGGBB.
+    // The back buffer's pixel as 0x00RRGGBB; 0xFFFFFFFF outside it or when it cannot be read.
     DWORD ReadPixel(UINT x, UINT y);
 };
 
