@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "DeviceCallRecorder.h"
 #include "SceneRenderFixture.h"
 #include "scene/SceneApp.h"
 #include "scene/SceneGlobals.h"
@@ -173,4 +174,19 @@ TEST_F(SceneRenderTest, BumpedWaterShiftsTheReflectionByTheBumpMatrix) {
         const Rgb clear = Channels(display.ReadPixel(clearX, clearY));
         EXPECT_TRUE(Near(clear, kDarkenedWhite, 16)) << clear;
     }
+
+    // The second stage selects the reflection rather than modulating it with the current
+    // colour. The shader writes no diffuse colour, which Wine makes white, so the picture
+    // cannot tell the two apart: the stages are read at the water's draw itself.
+    StartRecordingCalls(device, 0);
+    DrawScene();
+    const DeviceCalls calls = StopRecordingCalls(device);
+    int waterDraws = 0;
+    for (int i = 0; i < calls.drawCount && i < RECORDED_DRAW_CAPACITY; ++i) {
+        if (calls.draws[i].vertexShader != g_WaterShader) continue;
+        ++waterDraws;
+        EXPECT_EQ(static_cast<DWORD>(D3DTOP_BUMPENVMAP), calls.draws[i].colourOp[0]);
+        EXPECT_EQ(static_cast<DWORD>(D3DTOP_SELECTARG1), calls.draws[i].colourOp[1]);
+    }
+    EXPECT_EQ(1, waterDraws);
 }
