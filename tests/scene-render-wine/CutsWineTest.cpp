@@ -150,7 +150,12 @@ TEST_F(SceneRenderTest, ADeviceResetEndsARunningFadeAndTheTargetsComeBack) {
     // test's own depth surface goes and comes back around it).
     backBufferDepth->Release();
     backBufferDepth = nullptr;
-    ASSERT_EQ(S_OK, display.Reset());
+    const HRESULT reset = display.Reset();
+    if (FAILED(reset)) {
+        // A device that did not reset stays lost: the suite's later tests find no device.
+        display.Destroy();
+        FAIL() << "the device did not reset (" << reset << "): a default-pool object outlived the release";
+    }
     IDirect3DSurface8* colour = nullptr;
     device->GetRenderTarget(&colour);
     ASSERT_EQ(S_OK, device->CreateDepthStencilSurface(TestDevice::kWidth, TestDevice::kHeight, kDepthFormat,

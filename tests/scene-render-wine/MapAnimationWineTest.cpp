@@ -68,9 +68,11 @@ TEST_F(SceneRenderTest, MapInstancesOfAnAnimatedModelMoveEachInThePoseOfItsOwnTi
                 UINT x, y;
                 ScreenPoint(D3DXVECTOR3(samples[s], media::kWalkerCentreY, media::kWalkerZ), view, TestDevice::kWidth,
                             TestDevice::kHeight, &x, &y);
-                EXPECT_EQ(s == 0, Blue(display.ReadPixel(x, y)))
-                    << frame << ": walker " << w << " at time " << instance.animTime << ", world x " << samples[s]
-                    << ", pixel " << x << "," << y;
+                const bool inside = s == 0;
+                EXPECT_EQ(inside, Blue(display.ReadPixel(x, y)))
+                    << frame << ": walker " << w << " at time " << instance.animTime << ": "
+                    << (inside ? "no walker at the middle of its pose" : "walker beyond its pose") << ", world x "
+                    << samples[s] << ", pixel " << x << "," << y;
             }
         }
     };
