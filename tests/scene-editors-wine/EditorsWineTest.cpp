@@ -108,6 +108,41 @@ TEST_F(EditorsDrawTest, AnEditedTrackDrawsItsCurveAndHandles) {
     device->Present(nullptr, nullptr, nullptr, nullptr);
 }
 
+TEST_F(EditorsDrawTest, ASelectedKeysMarkerWithoutItsAxesBufferDrawsNoAxes) {
+    // The track's key marker model was never loaded: it has no axes buffer. Its axes are drawn
+    // without the depth test, so with the path hidden behind a nearer depth any line they drew
+    // from the stream left by the path would show.
+    auto tracks = std::make_unique<CamTracks>();
+    IDirect3DDevice8* device = display.device;
+    D3DXMATRIX identity, projection;
+    D3DXMatrixIdentity(&identity);
+    D3DXMatrixIdentity(&projection);
+    projection._11 = projection._22 = 0.05f;
+    projection._33 = 0.01f;
+    device->SetTransform(D3DTS_WORLD, &identity);
+    device->SetTransform(D3DTS_VIEW, &identity);
+    device->SetTransform(D3DTS_PROJECTION, &projection);
+    tracks->AddTrack(device, -14.0f, -5.0f, 10.0f);
+    tracks->InsertKey(device, 14.0f, -5.0f, 10.0f);
+    tracks->showKeys = 1;
+    tracks->editorAxis = 1; // its highlight copy too
+    ASSERT_TRUE(tracks->marker.axesBuffer.IsNone());
+
+    for (int key : {0, 1}) {
+        SCOPED_TRACE(key);
+        tracks->tracks[0].selectedKey = key;
+        display.BeginFrame();
+        device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 0.0f, 0);
+        tracks->DrawPath(device);
+        display.EndFrame();
+        int lit = 0;
+        for (UINT y = 0; y < TestDevice::kHeight; ++y)
+            for (UINT x = 0; x < TestDevice::kWidth; ++x) lit += display.ReadPixel(x, y) != 0u;
+        EXPECT_EQ(0, lit);
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+    }
+}
+
 TEST_F(EditorsDrawTest, TheRingDrawsItsQuadsWithTheFramesTexture) {
     IDirect3DDevice8* device = display.device;
     const std::vector<uint8_t> tga = RedTga();
