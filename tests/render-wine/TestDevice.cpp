@@ -50,6 +50,15 @@ void TestDevice::Destroy() {
     window = nullptr;
 }
 
+IDirect3DSurface8* TestDevice::AttachDepthBuffer(D3DFORMAT format) {
+    IDirect3DSurface8 *colour = nullptr, *depth = nullptr;
+    if (FAILED(device->GetRenderTarget(&colour)) || !colour) return nullptr;
+    if (SUCCEEDED(device->CreateDepthStencilSurface(kWidth, kHeight, format, D3DMULTISAMPLE_NONE, &depth)))
+        device->SetRenderTarget(colour, depth);
+    colour->Release();
+    return depth;
+}
+
 void TestDevice::BeginFrame() {
     device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 0), 1.0f, 0);
     device->BeginScene();

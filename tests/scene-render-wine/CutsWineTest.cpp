@@ -156,12 +156,8 @@ TEST_F(SceneRenderTest, ADeviceResetEndsARunningFadeAndTheTargetsComeBack) {
         display.Destroy();
         FAIL() << "the device did not reset (" << reset << "): a default-pool object outlived the release";
     }
-    IDirect3DSurface8* colour = nullptr;
-    device->GetRenderTarget(&colour);
-    ASSERT_EQ(S_OK, device->CreateDepthStencilSurface(TestDevice::kWidth, TestDevice::kHeight, kDepthFormat,
-                                                      D3DMULTISAMPLE_NONE, &backBufferDepth));
-    device->SetRenderTarget(colour, backBufferDepth);
-    colour->Release();
+    backBufferDepth = display.AttachDepthBuffer(kDepthFormat);
+    ASSERT_NE(nullptr, backBufferDepth);
 
     // As after the saver's own reset: the device set-up makes the targets again.
     g_App.InitD3DDevice(device);

@@ -117,13 +117,7 @@ void SceneRenderTest::SetUpTestSuite() {
     // The pool is bound with the 64 x 64 back buffer, smaller than the reflection target, as
     // a test window smaller than 512 is: the darkening pass must still cover the target.
     g_BufferPool.Init(device, display.window);
-    IDirect3DSurface8* colour = nullptr;
-    device->GetRenderTarget(&colour);
-    // The test device has no depth buffer of its own.
-    device->CreateDepthStencilSurface(TestDevice::kWidth, TestDevice::kHeight, kDepthFormat, D3DMULTISAMPLE_NONE,
-                                      &backBufferDepth);
-    device->SetRenderTarget(colour, backBufferDepth);
-    colour->Release();
+    backBufferDepth = display.AttachDepthBuffer(kDepthFormat);
     g_TextureManager.Init(display.d3d, device, display.backBufferFormat, display.window);
     g_TextureManager.SetWarningHandler(IgnoreWarning);
 
