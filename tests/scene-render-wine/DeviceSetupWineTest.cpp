@@ -40,7 +40,7 @@ bool SameColour(const D3DCOLORVALUE& a, const D3DCOLORVALUE& b) {
 TEST_F(SceneRenderTest, InitD3DDeviceLeavesTheScenesStatesMaterialLightAndProjection) {
     IDirect3DDevice8* device = display.device;
     // What the device holds afterwards: the fog, the texture stages, the alpha test, the
-    // filters and wrapping, and depth, culling and lighting off for the loading screen.
+    // filters and wrapping, and depth, culling and lighting left off.
     const RenderStateValue renderStates[] = {
         {D3DRS_FOGSTART, Bits(0.0f)},      {D3DRS_FOGEND, Bits(2200.0f)},
         {D3DRS_FOGVERTEXMODE, D3DFOG_NONE}, {D3DRS_FOGTABLEMODE, D3DFOG_LINEAR},
