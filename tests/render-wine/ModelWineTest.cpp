@@ -253,6 +253,26 @@ TEST_F(ModelDrawTest, FailedLoadsLeaveAnEmptyModelThatDrawsNothing) {
     EXPECT_EQ(0.25f, after._41);
 }
 
+TEST_F(ModelDrawTest, AnObjectWithoutItsVertexBufferDrawsNothing) {
+    // A small square at the left leaves its buffer in the stream; the model at the right has
+    // lost its object's buffer, as a failed creation leaves it. Drawn from the stale stream it
+    // would show the left square's vertices, unscaled, around its own place.
+    Model left, right;
+    LoadAt(left, CentreQuad(), -0.5f, 0.0f);
+    left.FitHeight(0.25f);
+    LoadAt(right, CentreQuad(), 0.5f, 0.0f);
+    right.objects[0].vertexBuffer = ResourceHandle();
+    display.BeginFrame();
+    IDirect3DDevice8* device = display.device;
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+    left.Render(device);
+    right.Render(device);
+    display.EndFrame();
+    EXPECT_EQ(kWhite, display.ReadPixel(16, 32));
+    EXPECT_EQ(kBlack, display.ReadPixel(48, 32));
+    EXPECT_EQ(0, right.trianglesDrawn);
+}
+
 TEST_F(ModelDrawTest, LoadsAMeshFileWhenGivenNoBlock) {
     const std::vector<uint8_t> bytes = emd::Write(CentreQuad());
     const char* path = "model_wine_test_quad.emd";

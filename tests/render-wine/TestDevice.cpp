@@ -50,6 +50,15 @@ void TestDevice::Destroy() {
     window = nullptr;
 }
 
+IDirect3DSurface8* TestDevice::AttachDepthBuffer(D3DFORMAT format) {
+    IDirect3DSurface8 *colour = nullptr, *depth = nullptr;
+    if (FAILED(device->GetRenderTarget(&colour)) || !colour) return nullptr;
+    if (SUCCEEDED(device->CreateDepthStencilSurface(kWidth, kHeight, format, D3DMULTISAMPLE_NONE, &depth)))
+        device->SetRenderTarget(colour, depth);
+    colour->Release();
+    return depth;
+}
+
 void TestDevice::BeginFrame() {
     device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 0), 1.0f, 0);
     device->BeginScene();
@@ -70,6 +79,7 @@ void TestDevice::EndFrame() {
 DWORD TestDevice::ReadPixel(UINT x, UINT y) {
     IDirect3DSurface8* backBuffer = nullptr;
     DWORD pixel = 0xFFFFFFFF;
+    if (x >= kWidth || y >= kHeight) return pixel;
     if (FAILED(device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &backBuffer))) return pixel;
     D3DLOCKED_RECT locked;
     if (SUCCEEDED(backBuffer->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {

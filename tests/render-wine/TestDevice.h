@@ -23,10 +23,13 @@ struct TestDevice {
     // Resets the device with the parameters it was made with.
     HRESULT Reset() { return device->Reset(&presentation); }
 
+    // The device has no depth buffer of its own: makes one of the back buffer's size and sets
+    // it with the back buffer. NULL when it cannot be made; the caller releases it.
+    IDirect3DSurface8* AttachDepthBuffer(D3DFORMAT format);
     // Clears to black and sets the state for unlit, untextured or textured quads.
     void BeginFrame();
     void EndFrame();
-    // The back buffer's pixel as 0x00RRGGBB.
+    // The back buffer's pixel as 0x00RRGGBB; 0xFFFFFFFF outside it or when it cannot be read.
     DWORD ReadPixel(UINT x, UINT y);
 };
 

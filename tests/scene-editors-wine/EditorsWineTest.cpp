@@ -46,13 +46,8 @@ protected:
         g_BufferPool.Init(device, display.window);
         g_TextureManager.Init(display.d3d, device, display.backBufferFormat, display.window);
         g_TextureManager.SetWarningHandler(IgnoreWarning);
-        // The test device has no depth buffer of its own; the path is drawn with depth on.
-        IDirect3DSurface8* colour = nullptr;
-        device->GetRenderTarget(&colour);
-        device->CreateDepthStencilSurface(TestDevice::kWidth, TestDevice::kHeight, D3DFMT_D16, D3DMULTISAMPLE_NONE,
-                                          &depth);
-        device->SetRenderTarget(colour, depth);
-        colour->Release();
+        // The path is drawn with depth on.
+        depth = display.AttachDepthBuffer(D3DFMT_D16);
     }
 
     static void TearDownTestSuite() {
@@ -67,6 +62,31 @@ protected:
         display.device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
     }
 
+    // Without perspective: view x and y in [-20, 20] fill the 64 x 64 target; depth 10 lies at 0.1.
+    void SetFlatView(const D3DXMATRIX& view) {
+        IDirect3DDevice8* device = display.device;
+        D3DXMATRIX identity, projection;
+        D3DXMatrixIdentity(&identity);
+        D3DXMatrixIdentity(&projection);
+        projection._11 = projection._22 = 0.05f;
+        projection._33 = 0.01f;
+        device->SetTransform(D3DTS_WORLD, &identity);
+        device->SetTransform(D3DTS_VIEW, &view);
+        device->SetTransform(D3DTS_PROJECTION, &projection);
+    }
+
+    // Seen flat from the origin: a track of one segment from (-14, -5) to (14, -5), its
+    // control keys 7 from each end, on the line.
+    std::unique_ptr<CamTracks> StraightTrack() {
+        D3DXMATRIX identity;
+        D3DXMatrixIdentity(&identity);
+        SetFlatView(identity);
+        auto tracks = std::make_unique<CamTracks>();
+        tracks->AddTrack(display.device, -14.0f, -5.0f, 10.0f);
+        tracks->InsertKey(display.device, 14.0f, -5.0f, 10.0f);
+        return tracks;
+    }
+
     // The nearest pixel of the colour within two pixels of (x, y); 0 when none.
     bool ColourNear(int x, int y, DWORD colour) {
         for (int dy = -2; dy <= 2; ++dy)
@@ -79,20 +99,8 @@ protected:
 IDirect3DSurface8* EditorsDrawTest::depth = nullptr;
 
 TEST_F(EditorsDrawTest, AnEditedTrackDrawsItsCurveAndHandles) {
-    auto tracks = std::make_unique<CamTracks>();
     IDirect3DDevice8* device = display.device;
-    // World x and y in [-20, 20] fill the 64 x 64 target; depth 10 lies at 0.1.
-    D3DXMATRIX identity, projection;
-    D3DXMatrixIdentity(&identity);
-    D3DXMatrixIdentity(&projection);
-    projection._11 = projection._22 = 0.05f;
-    projection._33 = 0.01f;
-    device->SetTransform(D3DTS_WORLD, &identity);
-    device->SetTransform(D3DTS_VIEW, &identity);
-    device->SetTransform(D3DTS_PROJECTION, &projection);
-
-    tracks->AddTrack(device, -14.0f, -5.0f, 10.0f);
-    tracks->InsertKey(device, 14.0f, -5.0f, 10.0f); // control keys 7 from each end, on the line
+    const std::unique_ptr<CamTracks> tracks = StraightTrack();
     tracks->tracks[0].selectedKey = 1;
     tracks->MoveSelectedKey(device, 0.0f, 10.0f, 0.0f); // the first handle up to (-7, 5)
     ASSERT_EQ(4, tracks->tracks[0].keyCount);
@@ -106,6 +114,31 @@ TEST_F(EditorsDrawTest, AnEditedTrackDrawsItsCurveAndHandles) {
     EXPECT_TRUE(ColourNear(15, 32, kYellow));
     EXPECT_EQ(0u, display.ReadPixel(32, 8)); // nothing above the curve
     device->Present(nullptr, nullptr, nullptr, nullptr);
+}
+
+TEST_F(EditorsDrawTest, ASelectedKeysMarkerWithoutItsAxesBufferDrawsNoAxes) {
+    // The track's key marker model was never loaded: it has no axes buffer. Its axes are drawn
+    // without the depth test, so with the path hidden behind a nearer depth any line they drew
+    // from the stream left by the path would show.
+    IDirect3DDevice8* device = display.device;
+    const std::unique_ptr<CamTracks> tracks = StraightTrack();
+    tracks->showKeys = 1;
+    tracks->editorAxis = 1; // its highlight copy too
+    ASSERT_TRUE(tracks->marker.axesBuffer.IsNone());
+
+    for (int key : {0, 1}) {
+        SCOPED_TRACE(key);
+        tracks->tracks[0].selectedKey = key;
+        display.BeginFrame();
+        device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 0.0f, 0);
+        tracks->DrawPath(device);
+        display.EndFrame();
+        int lit = 0;
+        for (UINT y = 0; y < TestDevice::kHeight; ++y)
+            for (UINT x = 0; x < TestDevice::kWidth; ++x) lit += display.ReadPixel(x, y) != 0u;
+        EXPECT_EQ(0, lit);
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+    }
 }
 
 TEST_F(EditorsDrawTest, TheRingDrawsItsQuadsWithTheFramesTexture) {
@@ -158,15 +191,9 @@ TEST_F(EditorsDrawTest, TheBillboardFacesTheCameraWithItsAlphaKeptInRange) {
     ASSERT_EQ(S_OK, g_BufferPool.CreateVertexBuffer(&map->billboardBuffer, kSceneVertexFvf, 6));
     // Looking along +x: a quad in the x-y plane would be seen edge on; the billboard turns.
     const D3DXVECTOR3 eye(0.0f, 0.0f, 0.0f), at(10.0f, 0.0f, 0.0f), up(0.0f, 1.0f, 0.0f);
-    D3DXMATRIX view, identity, projection;
+    D3DXMATRIX view;
     BuildLookAtMatrix(&view, &eye, &at, &up);
-    D3DXMatrixIdentity(&identity);
-    D3DXMatrixIdentity(&projection);
-    projection._11 = projection._22 = 0.05f;
-    projection._33 = 0.01f;
-    device->SetTransform(D3DTS_WORLD, &identity);
-    device->SetTransform(D3DTS_VIEW, &view);
-    device->SetTransform(D3DTS_PROJECTION, &projection);
+    SetFlatView(view);
     struct Case { float alpha; DWORD centre; } cases[] = {{255.0f, kWhite}, {300.0f, kWhite}, {0.0f, 0u}, {-5.0f, 0u}};
     for (const Case& c : cases) {
         BeginFrame();

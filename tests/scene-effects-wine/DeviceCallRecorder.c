@@ -1,5 +1,5 @@
 /* Written in C: the C form of the interface exposes the method table by name, so a copy
-   of the table with three methods replaced can stand in for the device's own. */
+   of the table with four methods replaced can stand in for the device's own. */
 #define CINTERFACE
 #include <d3d8.h>
 
@@ -10,16 +10,31 @@ static IDirect3DDevice8Vtbl* g_deviceMethods;
 static DeviceCalls g_calls;
 static DWORD g_watchedRegister;
 
-static HRESULT WINAPI RecordDrawPrimitive(IDirect3DDevice8* device, D3DPRIMITIVETYPE type, UINT start, UINT count) {
+static void RecordDraw(IDirect3DDevice8* device, D3DPRIMITIVETYPE type, UINT count) {
     if (g_calls.drawCount < RECORDED_DRAW_CAPACITY) {
         RecordedDraw* draw = &g_calls.draws[g_calls.drawCount];
+        DWORD stage;
         draw->type = type;
         draw->primitiveCount = count;
         draw->vertexShader = 0xFFFFFFFF;
         g_deviceMethods->GetVertexShader(device, &draw->vertexShader);
+        for (stage = 0; stage < 2; ++stage) {
+            draw->colourOp[stage] = 0xFFFFFFFF;
+            g_deviceMethods->GetTextureStageState(device, stage, D3DTSS_COLOROP, &draw->colourOp[stage]);
+        }
     }
     ++g_calls.drawCount;
+}
+
+static HRESULT WINAPI RecordDrawPrimitive(IDirect3DDevice8* device, D3DPRIMITIVETYPE type, UINT start, UINT count) {
+    RecordDraw(device, type, count);
     return g_deviceMethods->DrawPrimitive(device, type, start, count);
+}
+
+static HRESULT WINAPI RecordDrawIndexedPrimitive(IDirect3DDevice8* device, D3DPRIMITIVETYPE type, UINT minIndex,
+                                                 UINT vertexCount, UINT startIndex, UINT count) {
+    RecordDraw(device, type, count);
+    return g_deviceMethods->DrawIndexedPrimitive(device, type, minIndex, vertexCount, startIndex, count);
 }
 
 static HRESULT WINAPI RecordConstant(IDirect3DDevice8* device, DWORD reg, const void* data, DWORD count) {
@@ -40,6 +55,7 @@ void StartRecordingCalls(IDirect3DDevice8* device, DWORD watchedRegister) {
     g_deviceMethods = device->lpVtbl;
     g_recordingMethods = *g_deviceMethods;
     g_recordingMethods.DrawPrimitive = RecordDrawPrimitive;
+    g_recordingMethods.DrawIndexedPrimitive = RecordDrawIndexedPrimitive;
     g_recordingMethods.SetVertexShaderConstant = RecordConstant;
     g_recordingMethods.CreateVertexBuffer = RecordCreateVertexBuffer;
     device->lpVtbl = &g_recordingMethods;

@@ -1,7 +1,8 @@
 #pragma once
-// Records what the effects ask of a live device: every DrawPrimitive with the vertex shader
-// in force, the loads of one constant register and the vertex buffers created, so a test can
-// see which draws were made and that a frame leaves the buffers alone.
+// Records what the effects ask of a live device: every DrawPrimitive and DrawIndexedPrimitive
+// with the vertex shader and the colour operations of the first two texture stages in force,
+// the loads of one constant register and the vertex buffers created, so a test can see which
+// draws were made, how they were blended, and that a frame leaves the buffers alone.
 #include <d3d8.h>
 
 #ifdef __cplusplus
@@ -14,6 +15,7 @@ typedef struct RecordedDraw {
     D3DPRIMITIVETYPE type;
     UINT primitiveCount;
     DWORD vertexShader;
+    DWORD colourOp[2]; /* D3DTSS_COLOROP of stages 0 and 1 */
 } RecordedDraw;
 
 typedef struct DeviceCalls {
