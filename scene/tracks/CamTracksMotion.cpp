@@ -131,7 +131,7 @@ void CamTracks::StartTrack(int track, int startSegment)
     holdTimer = 0.0f;
     // An unusable track (or a segment outside it) is never travelled: the traveller keeps
     // its position and angles.
-    if (track < 0 || track >= trackCount || !tracks[track].usable) return;
+    if (!Travellable(track)) return;
     const CamTrack& t = tracks[track];
     if (startSegment < 0 || startSegment >= t.segmentCount) return;
     const CamKey& key = t.keys[3 * startSegment];
@@ -147,7 +147,7 @@ int CamTracks::Update(float dt)
 {
     finished = 0;
     if (dt == 0.0f) return 0;
-    if (currentTrack < 0 || currentTrack >= trackCount || !tracks[currentTrack].usable) return 0;
+    if (!Travellable(currentTrack)) return 0;
     const CamTrack& t = tracks[currentTrack];
     int s = segment;
     if (s < 0 || s >= t.segmentCount) return 0;
