@@ -6,9 +6,10 @@ constexpr uint8_t kSampleVolume = 100;
 constexpr uint8_t kStreamVolume = 70;
 constexpr int kLoop = 1;
 
-} // namespace
-
+// Music or SFX on: the sound system is started at InitSound and shut down at ShutdownSound.
 bool SoundWanted(const SaverSettings& settings) { return settings.Music || settings.SFX; }
+
+} // namespace
 
 void StartSceneSound(const SaverSettings& settings, void* window, const SceneSoundResources& resources,
                      SoundSys& sound, ResourceHandle& musicStream, LogFile& log)

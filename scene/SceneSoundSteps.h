@@ -18,9 +18,6 @@ struct SceneSoundResources {
     void (*mapMediaArchive)();
 };
 
-// Music or SFX on: the sound system is started at InitSound and shut down at ShutdownSound.
-bool SoundWanted(const SaverSettings& settings);
-
 // InitSound: the device opened with MusicVolume as the output volume, the sample and stream
 // volumes, the music streamed in place and looped (its index in musicStream, untouched when
 // there is no music), then the log line, whatever happened before.
