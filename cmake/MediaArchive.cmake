@@ -38,3 +38,12 @@ function(vastrel_pack_archive)
     VERBATIM)
   add_custom_target(${PACK_TARGET} ALL DEPENDS ${PACK_OUTPUT})
 endfunction()
+
+# vastrel_archive_resource(<file.rc> <file.rar>): writes a resource script that carries the
+# archive as the program's "MediaData" resource. The script is rewritten only when its text
+# changes, so configuring again does not make the programs that compile it build anew.
+function(vastrel_archive_resource rc archive)
+  file(CONFIGURE OUTPUT ${rc}
+    CONTENT "#include \"resources/ResourceIds.h\"\nIDR_MEDIA_ARCHIVE MediaData \"${archive}\"\n" @ONLY)
+  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS ${archive})
+endfunction()

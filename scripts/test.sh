@@ -8,6 +8,14 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 "$repo/scripts/build.sh"
 
 status=0
+# Right after a full build, building again must find nothing to do in either tree.
+rebuild=$("$repo/scripts/build.sh" 2>&1)
+if [ "$(grep -c '^ninja: no work to do\.$' <<<"$rebuild")" -ne 2 ]; then
+  echo "test: FAIL - a second build did work:" >&2
+  echo "$rebuild" >&2
+  status=1
+fi
+
 ctest --test-dir "$repo/build/native" -j "$(nproc)" --output-on-failure || status=1
 
 # Bounded fuzz runs of every reader of outside bytes.
