@@ -21,7 +21,6 @@ struct SnapshotCall {
     int shotPosition;
     int travellerTrack;
     float faderAlpha;
-    uint8_t faderUseTexture;
     D3DXVECTOR3 cameraEye;
     uint8_t instanceRunning;
 };
@@ -83,8 +82,8 @@ protected:
     DrawSnapshot Snapshot()
     {
         return [this] {
-            calls.push_back({g_ShotPosition, g_CamTracks.currentTrack, g_ScreenFader.alpha, g_ScreenFader.useTexture,
-                             g_CameraEye, g_SceneMap.instances[0].running});
+            calls.push_back({g_ShotPosition, g_CamTracks.currentTrack, g_ScreenFader.alpha, g_CameraEye,
+                             g_SceneMap.instances[0].running});
             return snapshotDrawn;
         };
     }
@@ -128,6 +127,9 @@ TEST_F(ShotRunTest, CutDrawsTheEndingShotFadesItOnlyWhenDrawnThenStartsTheNext)
         const D3DXVECTOR3 endingEye = g_CameraEye;
         ASSERT_NEAR(g_CamTracks.cameraDistance, 10.0f, 1e-3f);
         g_CameraSegment = 4; // the next shot starts on its first segment whatever this was
+        // The fader still in another look than the fade's own: dark blue, untextured.
+        g_ScreenFader.red = g_ScreenFader.green = 0;
+        g_ScreenFader.blue = 20;
 
         CutToNextShot(Snapshot());
         ASSERT_EQ(calls.size(), 1u);
@@ -137,6 +139,8 @@ TEST_F(ShotRunTest, CutDrawsTheEndingShotFadesItOnlyWhenDrawnThenStartsTheNext)
         EXPECT_EQ(calls[0].cameraEye.z, endingEye.z);
         EXPECT_EQ(calls[0].faderAlpha, 0.0f) << "the fade restarts after the snapshot";
         EXPECT_EQ(g_ScreenFader.alpha, drawn ? 255.0f : 0.0f);
+        EXPECT_EQ(g_ScreenFader.OverlayColour() & 0xFFFFFFu, drawn ? 0xFFFFFFu : 0x000014u)
+            << "a fade shows the snapshot in white; a plain cut leaves the fader alone";
         EXPECT_EQ(g_ScreenFader.useTexture, drawn ? 1 : 0);
 
         EXPECT_EQ(g_ShotPosition, 1);

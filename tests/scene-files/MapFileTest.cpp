@@ -1,5 +1,6 @@
 // The map's binary and text forms: exact round trips, the loaded values that Save keeps,
-// indices mended or skipped, and damaged files refused with nothing half-loaded.
+// instances of a missing model skipped and track indices kept as written, and damaged files
+// refused with nothing half-loaded.
 #include <gtest/gtest.h>
 
 #include <algorithm>
