@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything (installing what is missing) and shows the screensaver under Wine:
 #  - with DISPLAY set: full screen (/s) on that display; a key or a click ends it;
-#  - without one: in its test window (/t) on a virtual display of its own; once the picture is
-#    up, a screenshot is saved and its path printed, and the saver is closed.
+#  - without one: in its test window (/t) on a virtual display of its own; once the town is
+#    drawn, a screenshot is saved and its path printed, and the saver is closed.
 # Usage: bash scripts/run.sh
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -35,11 +35,11 @@ if ! bench_find_window 60000 || ! bench_wait_line "$BENCH_RUN/Saver_Log.txt" 'Al
   echo "run: the screensaver did not start; see $BENCH_WORK (saver.err, run/Saver_Log.txt)" >&2
   exit 1
 fi
-# The test window's client area, 600x400 at (50, 50): wait until it shows more than one colour.
-drawn() { [ "$(bench_colours "$1" 600x400+50+50)" -gt 1 ]; }
+# The test window's client area, 600x400 at (50, 50), once the scene is drawn in it.
 shot=$BENCH_WORK/screenshot.png
-if ! bench_wait_screen "$shot" 30 drawn; then
-  echo "run: the test window shows a flat picture; the screenshot is still at $shot" >&2
+if ! bench_wait_drawn "$shot" 60 600x400+50+50; then
+  echo "run: the town was not drawn within 60 s of the end of loading; the last picture is $shot" >&2
+  exit 1
 fi
 echo "run: the screensaver runs in its test window on the virtual display $DISPLAY"
 echo "run: screenshot: $shot"

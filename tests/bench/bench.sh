@@ -6,7 +6,7 @@
 #   bench_helper ARG..          runs the helper program (find, post, parent, d3dloop)
 #   bench_find_window MS [--child-of HWND]  waits for the saver's window; sets BENCH_HWND,
 #                               BENCH_RECT and BENCH_CLIENT (l,t,r,b on the screen), BENCH_STYLE, BENCH_EXSTYLE
-#   bench_screenshot FILE, bench_wait_screen FILE SECS TEST.., bench_pixel FILE X Y, bench_mean FILE WxH+X+Y, bench_colours FILE WxH+X+Y
+#   bench_screenshot FILE, bench_wait_screen FILE SECS TEST.., bench_wait_drawn FILE SECS WxH+X+Y, bench_pixel FILE X Y, bench_mean FILE WxH+X+Y, bench_colours FILE WxH+X+Y
 #   bench_key KEY, bench_click BUTTON X Y   real X input through xdotool
 #   bench_reg_query KEY VALUE, bench_reg_add KEY VALUE TYPE DATA
 #   bench_check DESCRIPTION COMMAND..       one reported check; bench_finish exits with the verdict
@@ -119,6 +119,26 @@ bench_wait_screen() {
   shift 2
   while ((SECONDS <= deadline)); do
     bench_screenshot "$file" && "$@" "$file" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# bench_wait_drawn FILE SECS WxH+X+Y: once the log says loading is over, waits until the scene
+# is being drawn in that area, and leaves that picture in FILE. The loading picture stands still
+# and, when the message loop starts, gives way to the window's black background for a moment;
+# the scene moves from frame to frame (its clock at least every second). So a picture is taken
+# only once the area has changed twice since the first one taken here: a still picture, the
+# loading picture among them, never passes, nor the black that follows it.
+bench_wait_drawn() {
+  local file=$1 deadline=$((SECONDS + $2)) area=$3 last= now changes=-1
+  while ((SECONDS <= deadline)); do
+    if bench_screenshot "$file"; then
+      now=$(convert "$file" -crop "$area" +repage -depth 8 rgb:- | md5sum)
+      [ "$now" = "$last" ] || changes=$((changes + 1))
+      [ "$changes" -ge 2 ] && return 0
+      last=$now
+    fi
     sleep 0.2
   done
   return 1

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # /t: a captioned window with a 600x400 client area at (50, 50); keys, buttons and deactivation
 # leave it running; the suspend notice and (with ExitOnMouseMove on) mouse movement close it
-# through the close path; its close box only ends the loop.
+# through the close path; its close box only ends the loop. The wait that the run command takes
+# its picture with refuses the loading picture and takes the town.
 set -uo pipefail
 source "$(dirname "$0")/integration.sh"
 bench_init "$WORKROOT/testwindow" 1024x768x24 || exit 1
@@ -37,6 +38,45 @@ if bench_find_window 30000 && wait_loaded; then
   bench_check "  ... without the close path" bash -c "! grep -q 'Log finished' '$BENCH_RUN/$SAVER_LOG_NAME'"
 else
   bench_check "the second test window starts" false
+fi
+
+# The loading picture is up only for a moment before the loading ends: the saver is stopped
+# (SIGSTOP) as soon as its log says the picture is drawn, polled without a pause. A start whose
+# stop came after the loading had ended, when the scene may already show, is made again.
+stop_at_line() {
+  local deadline=$((SECONDS + LOAD_SECONDS))
+  until grep -qF -- "$1" "$BENCH_RUN/$SAVER_LOG_NAME" 2>/dev/null; do
+    ((SECONDS <= deadline)) || return 1
+  done
+  kill -STOP "$SAVER_PID"
+}
+hold_at_loading_picture() {
+  local attempt
+  for attempt in 1 2 3; do
+    start_saver /t
+    bench_find_window 30000 && stop_at_line 'Draw Loading Screen complete.' || return 1
+    log_has 'All Data Was Loaded.' || return 0
+    kill -CONT "$SAVER_PID"
+    bench_helper post close >/dev/null
+    saver_gone || return 1
+  done
+  return 1
+}
+client=600x400+50+50
+many_colours() { [ "$(bench_colours "$1" "$client")" -gt 100 ]; }
+refuses_still_picture() { ! bench_wait_drawn "$BENCH_WORK/held.png" 5 "$client"; }
+if hold_at_loading_picture; then
+  bench_screenshot "$BENCH_WORK/loading.png"
+  bench_check "the saver held at its loading picture shows it in many colours" many_colours "$BENCH_WORK/loading.png"
+  bench_check "  ... and the wait for the drawn scene does not take it" refuses_still_picture
+  kill -CONT "$SAVER_PID"
+  bench_check "let go, the wait takes a picture of the scene" bench_wait_drawn "$BENCH_WORK/drawn.png" 60 "$client"
+  bench_check "  ... after the loading ended" log_has 'All Data Was Loaded.'
+  bench_check "  ... in many colours" many_colours "$BENCH_WORK/drawn.png"
+  bench_helper post close >/dev/null
+  saver_gone
+else
+  bench_check "the test window held at its loading picture starts" false
 fi
 
 bench_reg_add "$SETTINGS_KEY" ExitOnMouseMove REG_DWORD 2
