@@ -47,17 +47,31 @@ start_saver /s
 bench_check "/s reaches its main loop" wait_loaded
 check_town_moving town "the town is drawn, not the frame's blue" "two pictures a second apart differ"
 
-# Pictures as fast as they come for two shots and their cuts, made small afterwards. On a
-# loaded machine pictures come seldom and a round can miss the 850 ms of a fade: up to three
-# rounds, each judged on its own.
+# Pictures of two shots and their cuts, made small afterwards. A round lasts 4 s, longer than
+# two shots of 1.5 s and a fade of 850 ms whatever the speed of the machine, with pictures at
+# most ten a second, so the 20 pictures that a blend may span reach across a whole fade. A cut
+# between two shots that look alike shows no clear change: up to three rounds, each judged on
+# its own.
+ROUND_MS=4000
+PICTURE_MS=100
 blend_caught() {
-  local round i frames
+  local round n i start now next frames
   for round in 1 2 3; do
-    for i in $(seq -w 1 80); do
-      import -display "$DISPLAY" -window root "$BENCH_WORK/frame-$i.ppm"
+    n=0
+    start=$(date +%s%N)
+    now=$start
+    while ((now < start + ROUND_MS * 1000000)); do
+      n=$((n + 1))
+      import -display "$DISPLAY" -window root "$BENCH_WORK/frame-$n.ppm"
+      next=$((start + n * PICTURE_MS * 1000000))
+      now=$(date +%s%N)
+      if ((now < next)); then
+        sleep "$(printf '0.%09d' $((next - now)))"
+        now=$next
+      fi
     done
     frames=()
-    for i in $(seq -w 1 80); do
+    for i in $(seq 1 "$n"); do
       convert "$BENCH_WORK/frame-$i.ppm" -scale '40x30!' -depth 8 "$BENCH_WORK/small-$i.ppm" && frames+=("$BENCH_WORK/small-$i.ppm")
       rm -f "$BENCH_WORK/frame-$i.ppm"
     done
