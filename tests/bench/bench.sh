@@ -47,6 +47,7 @@ bench_cleanup() {
   local pid
   for pid in "${BENCH_PIDS[@]}"; do
     kill "$pid" 2>/dev/null || true
+    kill -CONT "$pid" 2>/dev/null || true # a test may hold its saver stopped
     wait "$pid" 2>/dev/null || true
   done
   BENCH_PIDS=()

@@ -51,10 +51,9 @@ stop_at_line() {
   kill -STOP "$SAVER_PID"
 }
 hold_at_loading_picture() {
-  local attempt
-  for attempt in 1 2 3; do
+  for HELD_ATTEMPT in 1 2 3; do
     start_saver /t
-    bench_find_window 30000 && stop_at_line 'Draw Loading Screen complete.' || return 1
+    stop_at_line 'Draw Loading Screen complete.' || return 1
     log_has 'All Data Was Loaded.' || return 0
     kill -CONT "$SAVER_PID"
     bench_helper post close >/dev/null
@@ -67,7 +66,7 @@ many_colours() { [ "$(bench_colours "$1" "$client")" -gt 100 ]; }
 refuses_still_picture() { ! bench_wait_drawn "$BENCH_WORK/held.png" 5 "$client"; }
 if hold_at_loading_picture; then
   bench_screenshot "$BENCH_WORK/loading.png"
-  bench_check "the saver held at its loading picture shows it in many colours" many_colours "$BENCH_WORK/loading.png"
+  bench_check "the saver held at its loading picture (start $HELD_ATTEMPT) shows it in many colours" many_colours "$BENCH_WORK/loading.png"
   bench_check "  ... and the wait for the drawn scene does not take it" refuses_still_picture
   kill -CONT "$SAVER_PID"
   bench_check "let go, the wait takes a picture of the scene" bench_wait_drawn "$BENCH_WORK/drawn.png" 60 "$client"
