@@ -9,8 +9,10 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 
 status=0
 # Right after a full build, building again must find nothing to do in either tree.
-rebuild=$("$repo/scripts/build.sh" 2>&1)
-if [ "$(grep -c '^ninja: no work to do\.$' <<<"$rebuild")" -ne 2 ]; then
+rebuild=$("$repo/scripts/build.sh" 2>&1) || true
+if [ "$(grep -c '^ninja: no work to do\.$' <<<"$rebuild")" -eq 2 ]; then
+  echo "test: ok - a second build does no work"
+else
   echo "test: FAIL - a second build did work:" >&2
   echo "$rebuild" >&2
   status=1
