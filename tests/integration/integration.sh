@@ -20,6 +20,9 @@ start_saver() {
   SAVER_PID=$BENCH_PID
 }
 
+# many_colours FILE WxH+X+Y: a picture, not a flat fill or a few shades.
+many_colours() { [ "$(bench_colours "$1" "$2")" -gt 200 ]; }
+
 saver_log() { tr -d '\r' <"$BENCH_RUN/$SAVER_LOG_NAME" 2>/dev/null; }
 log_has() { saver_log | grep -qF -- "$1"; }
 

@@ -26,7 +26,6 @@ export VASTREL_TEST_SHOT_MS=1500
 # RMS difference of two pictures, 0 to 1.
 difference() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p'; }
 not_blue() { ! bench_near "$(bench_mean "$1" "$2")" "0 0 255" 40; }
-many_colours() { [ "$(bench_colours "$1" "$2")" -gt 200 ]; }
 moving() { python3 -c "import sys; sys.exit(0 if float('${1:-0}') > 0.01 else 1)"; }
 temp_copies() { find "$WINEPREFIX/drive_c" -iname 'bas*.tmp' 2>/dev/null | wc -l; }
 # check_town_moving NAME DRAWN MOVING: two pictures a second apart (NAME-a, NAME-b) show the

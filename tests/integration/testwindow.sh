@@ -44,11 +44,7 @@ fi
 # (SIGSTOP) as soon as its log says the picture is drawn, polled without a pause. A start whose
 # stop came after the loading had ended, when the scene may already show, is made again.
 stop_at_line() {
-  local deadline=$((SECONDS + LOAD_SECONDS))
-  until grep -qF -- "$1" "$BENCH_RUN/$SAVER_LOG_NAME" 2>/dev/null; do
-    ((SECONDS <= deadline)) || return 1
-  done
-  kill -STOP "$SAVER_PID"
+  BENCH_POLL=0 bench_wait_line "$BENCH_RUN/$SAVER_LOG_NAME" "$1" "$LOAD_SECONDS" && kill -STOP "$SAVER_PID"
 }
 hold_at_loading_picture() {
   for HELD_ATTEMPT in 1 2 3; do
@@ -62,16 +58,15 @@ hold_at_loading_picture() {
   return 1
 }
 client=600x400+50+50
-many_colours() { [ "$(bench_colours "$1" "$client")" -gt 100 ]; }
 refuses_still_picture() { ! bench_wait_drawn "$BENCH_WORK/held.png" 5 "$client"; }
 if hold_at_loading_picture; then
   bench_screenshot "$BENCH_WORK/loading.png"
-  bench_check "the saver held at its loading picture (start $HELD_ATTEMPT) shows it in many colours" many_colours "$BENCH_WORK/loading.png"
+  bench_check "the saver held at its loading picture (start $HELD_ATTEMPT) shows it in many colours" many_colours "$BENCH_WORK/loading.png" "$client"
   bench_check "  ... and the wait for the drawn scene does not take it" refuses_still_picture
   kill -CONT "$SAVER_PID"
   bench_check "let go, the wait takes a picture of the scene" bench_wait_drawn "$BENCH_WORK/drawn.png" 60 "$client"
   bench_check "  ... after the loading ended" log_has 'All Data Was Loaded.'
-  bench_check "  ... in many colours" many_colours "$BENCH_WORK/drawn.png"
+  bench_check "  ... in many colours" many_colours "$BENCH_WORK/drawn.png" "$client"
   bench_helper post close >/dev/null
   saver_gone
 else
