@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the bench itself against a stand-in saver: the helper finds the window by class, every
 # message kind it sends arrives, the preview parent hosts a child and goes on "quit", screenshots
-# and pixel reads see what is on the display, and the registry round-trips.
+# and pixel reads see what is on the display, the wait for a drawn scene takes the right picture
+# of a replayed sequence, and the registry round-trips.
 # Usage: selftest.sh HELPER FAKE_SAVER WORKROOT
 set -uo pipefail
 BENCH_HELPER=$1
@@ -64,6 +65,32 @@ bench_check "the parent shows its magenta" \
 touch "$BENCH_RUN/parent.stop"
 bench_check "the stop file destroys the parent" bench_wait_gone "$parent_pid" 15
 bench_check "the child's process ends with its parent" bench_wait_gone "$child_pid" 15
+
+# bench_wait_drawn against pictures replayed in place of screenshots, one a call, the last one
+# held: what it leaves in its file must be the expected picture, or nothing passes when "none".
+for colour in navy black red orange; do convert -size 8x8 "xc:$colour" "$BENCH_WORK/$colour.ppm"; done
+replayed_wait() (
+  local expected=$1 shown=0
+  shift
+  local pictures=("$@")
+  bench_screenshot() {
+    local last=$((${#pictures[@]} - 1))
+    cp "$BENCH_WORK/${pictures[shown < last ? shown : last]}.ppm" "$1"
+    shown=$((shown + 1))
+  }
+  if bench_wait_drawn "$BENCH_WORK/waited.ppm" 3 8x8+0+0; then
+    cmp -s "$BENCH_WORK/waited.ppm" "$BENCH_WORK/$expected.ppm"
+  else
+    [ "$expected" = none ]
+  fi
+)
+while IFS='|' read -r description expected pictures; do
+  bench_check "the wait for a drawn scene: $description" replayed_wait "$expected" $pictures
+done <<'CASES'
+a still loading picture never passes|none|navy
+nor the black that follows it|red|navy navy black black red orange
+a scene already moving passes at its second change|orange|black red orange
+CASES
 
 key='HKCU\Software\Korvedan Studio\Vastrel 3D Screensaver'
 bench_reg_add "$key" ShowFPS REG_DWORD 2
