@@ -48,7 +48,8 @@ while ((rounds < max_rounds)) && bench_running "$saver"; do
 done
 kill "$saver" 2>/dev/null || true
 wait "$saver" 2>/dev/null || true
-wineserver -w 2>/dev/null || true
+# The bare loop gets the prefix to itself: nothing of the saver's is left running.
+bench_restart_wine
 
 loop_out=$(bench_helper d3dloop 1024 768 8)
 loop=$(grep '^average=' <<<"$loop_out" | cut -d= -f2)

@@ -23,10 +23,15 @@ ctest --test-dir "$repo/build/native" -j "$(nproc)" --output-on-failure || statu
 # Bounded fuzz runs of every reader of outside bytes.
 "$repo/scripts/fuzz.sh" 60 || status=1
 
-# One virtual display for the Windows-side tests; integration tests start their own.
+# One virtual display and one prefix for the Windows-side tests (integration tests start their
+# own), with one wineserver for the whole run: a test program that started while the server wound
+# down between two tests would end with it, unseen.
 source "$repo/tests/bench/xvfb.sh"
+source "$repo/tests/wine/server.sh"
 xvfb_start 1024x768x24
-trap 'WINEPREFIX="$WINEPREFIX" wineserver -k 2>/dev/null || true; xvfb_stop' EXIT
 export WINEPREFIX="$repo/build/wine/prefix"
+"$repo/tests/wine/prefix.sh" "$WINEPREFIX"
+trap 'wine_server_stop; xvfb_stop' EXIT
+wine_server_start "$repo/build/wine/prefix.server.log"
 ctest --test-dir "$repo/build/windows" -j 6 --output-on-failure || status=1
 exit $status

@@ -1,24 +1,34 @@
 # The Wine test bench that the integration tests source (bash).
 #
-#   bench_init WORKDIR WxHxD    own Xvfb, a fresh WINEPREFIX copied from the template, the EXIT trap
+#   bench_init WORKDIR WxHxD    own Xvfb, a fresh WINEPREFIX copied from the template with one
+#                               wineserver for the test's whole life, the EXIT trap
 #   bench_start NAME EXE ARG..  runs EXE under Wine in WORKDIR/run; BENCH_PID is its PID
 #   bench_wait_gone PID SECS    waits for a process to end; BENCH_EXIT is its exit code
-#   bench_helper ARG..          runs the helper program (find, post, parent, d3dloop)
+#   bench_call NAME EXE ARG..   runs EXE under Wine and waits for it; its stdout, CR LF made plain
+#   bench_helper ARG..          bench_call of the helper program (find, post, parent, d3dloop)
+#   bench_restart_wine          ends every program of the prefix and starts its server again
 #   bench_find_window MS [--child-of HWND]  waits for the saver's window; sets BENCH_HWND,
 #                               BENCH_RECT and BENCH_CLIENT (l,t,r,b on the screen), BENCH_STYLE, BENCH_EXSTYLE
 #   bench_screenshot FILE, bench_wait_screen FILE SECS TEST.., bench_wait_drawn FILE SECS WxH+X+Y, bench_pixel FILE X Y, bench_mean FILE WxH+X+Y, bench_colours FILE WxH+X+Y
 #   bench_key KEY, bench_click BUTTON X Y   real X input through xdotool
 #   bench_reg_query KEY VALUE, bench_reg_add KEY VALUE TYPE DATA
 #   bench_check DESCRIPTION COMMAND..       one reported check; bench_finish exits with the verdict
+#   bench_report                what every program the bench ran did (a failing check prints it)
 #
 # Every process started here is ended by its PID, and the prefix's wineserver with -k, by the trap.
 # Waits poll for a condition with a bound; nothing relies on a fixed sleep being long enough.
 
 bench_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$bench_here/xvfb.sh"
+source "$bench_here/../wine/server.sh"
 
 BENCH_PIDS=()
+BENCH_WATCHERS=()
 BENCH_FAILURES=0
+BENCH_REPORTED=0
+# The latest start of each name: its PID, when it started (EPOCHREALTIME) and its command line.
+declare -gA BENCH_START_PID BENCH_START_TIME BENCH_START_COMMAND
+BENCH_START_NAMES=()
 BENCH_POLL=0.05
 
 # The template prefix lives beside the work folders of one build tree (or at BENCH_TEMPLATE),
@@ -35,38 +45,60 @@ bench_init() {
   trap bench_cleanup EXIT
   trap 'exit 130' INT TERM
   xvfb_start "$size" || return 1
-  export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe,winedbg.exe=d"
+  # Wine's own error messages stay on: they tell why a program gave no sign (the wine launcher
+  # is only quiet about its 32-bit hint when the setting starts with -all).
+  export WINEDEBUG=-all,err+all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe,winedbg.exe=d"
   template=${BENCH_TEMPLATE:-$(dirname "$BENCH_WORK")/wine-template}
-  "$bench_here/../wine/prefix.sh" "$template" || return 1
+  "$bench_here/../wine/prefix.sh" "$template" || { echo "bench: the Wine prefix $template could not be made" >&2; return 1; }
   BENCH_PREFIX=$BENCH_WORK/prefix
   cp -a "$template" "$BENCH_PREFIX" || return 1
   export WINEPREFIX=$BENCH_PREFIX
+  wine_server_start "$BENCH_WORK/wineserver.err"
+}
+
+bench_restart_wine() {
+  wine_server_stop
+  wine_server_start "$BENCH_WORK/wineserver.err"
 }
 
 bench_cleanup() {
-  local pid
+  local status=$? pid
+  # A script that fails outside bench_check still tells what its programs did.
+  if [ "$status" -ne 0 ] && [ "$status" -ne 130 ] && [ "$BENCH_REPORTED" = 0 ] && [ -n "${BENCH_WORK:-}" ]; then
+    echo "bench: exit status $status"
+    bench_report
+  fi
   for pid in "${BENCH_PIDS[@]}"; do
     kill "$pid" 2>/dev/null || true
     kill -CONT "$pid" 2>/dev/null || true # a test may hold its saver stopped
     wait "$pid" 2>/dev/null || true
   done
   BENCH_PIDS=()
+  for pid in "${BENCH_WATCHERS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  BENCH_WATCHERS=()
   if [ -n "${BENCH_PREFIX:-}" ]; then
-    WINEPREFIX=$BENCH_PREFIX wineserver -k 2>/dev/null || true
+    wine_server_stop
     # A prefix copy is 700 MB: it goes with its test; the logs stay in the work folder.
-    WINEPREFIX=$BENCH_PREFIX wineserver -w 2>/dev/null || true
     rm -rf "$BENCH_PREFIX"
   fi
   xvfb_stop
 }
 
-# bench_start NAME EXE ARG...: stdout and stderr go to WORKDIR/NAME.out and NAME.err.
+# bench_start NAME EXE ARG...: stdout and stderr go to WORKDIR/NAME.out and NAME.err; the moment
+# the program ends goes to NAME.ended, for the report.
 bench_start() {
   local name=$1
   shift
+  rm -f "$BENCH_WORK/$name.ended"
   ( cd "$BENCH_RUN" && exec wine "$@" ) >"$BENCH_WORK/$name.out" 2>"$BENCH_WORK/$name.err" &
   BENCH_PID=$!
   BENCH_PIDS+=("$BENCH_PID")
+  [ -n "${BENCH_START_PID[$name]:-}" ] || BENCH_START_NAMES+=("$name")
+  BENCH_START_PID[$name]=$BENCH_PID
+  BENCH_START_TIME[$name]=$EPOCHREALTIME
+  BENCH_START_COMMAND[$name]="$(basename "$1") ${*:2}"
+  ( tail --pid="$BENCH_PID" -s 0.05 -f /dev/null; echo "$EPOCHREALTIME" >"$BENCH_WORK/$name.ended" ) >/dev/null 2>&1 &
+  BENCH_WATCHERS+=($!)
 }
 
 bench_running() { kill -0 "$1" 2>/dev/null; }
@@ -97,8 +129,23 @@ bench_wait_line() {
   return 1
 }
 
-# Windows programs write CR LF lines; the bench hands on plain lines.
-bench_helper() { ( cd "$BENCH_RUN" && wine "$BENCH_HELPER" "$@" ) 2>>"$BENCH_WORK/helper.err" | tr -d '\r'; }
+# bench_call NAME EXE ARG...: runs EXE and hands on its stdout as plain lines (Windows programs
+# write CR LF). Callers often run it in a command substitution, so what the report needs is kept in
+# files: the latest call of each name in NAME.call (command, status, time), NAME.call.out and
+# NAME.call.err; every call's stderr is appended to NAME.err.
+bench_call() {
+  local name=$1 started=$EPOCHREALTIME status
+  shift
+  # The status goes through a file, so that a caller's errexit and pipefail see only bench_call's.
+  ( cd "$BENCH_RUN" && wine "$@"; echo $? >"$BENCH_WORK/$name.call.status" ) 2>"$BENCH_WORK/$name.call.err" |
+    tr -d '\r' | tee "$BENCH_WORK/$name.call.out"
+  status=$(cat "$BENCH_WORK/$name.call.status")
+  cat "$BENCH_WORK/$name.call.err" >>"$BENCH_WORK/$name.err"
+  echo "$(basename "$1") ${*:2}: exit status $status after $(bench_seconds "$started" "$EPOCHREALTIME") s" \
+    >"$BENCH_WORK/$name.call"
+  return "$status"
+}
+bench_helper() { bench_call helper "$BENCH_HELPER" "$@"; }
 
 bench_find_window() {
   local line
@@ -191,6 +238,57 @@ bench_check() {
   else
     echo "FAIL - $description"
     BENCH_FAILURES=$((BENCH_FAILURES + 1))
+    bench_report
+  fi
+}
+
+# bench_seconds START END: END - START (EPOCHREALTIME values) with two decimals.
+bench_seconds() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b - a }'; }
+
+# bench_report_file LABEL FILE: the file's last lines, indented, or that it is empty.
+bench_report_file() {
+  local lines=0
+  [ -f "$2" ] && lines=$(tr -d '\r' <"$2" | grep -c '' || true)
+  if [ "${lines:-0}" -eq 0 ]; then
+    echo "  |     $1: nothing"
+  elif [ "$lines" -le 8 ]; then
+    echo "  |     $1:"
+    tr -d '\r' <"$2" | sed 's/^/  |       /'
+  else
+    echo "  |     $1, the last 8 of $lines lines:"
+    tr -d '\r' <"$2" | tail -n 8 | sed 's/^/  |       /'
+  fi
+}
+
+# What each program gave: whether it runs or when it ended and how, what it wrote (Wine's own
+# error messages land in its stderr), then the helper-style calls and the prefix's wineserver.
+bench_report() {
+  local name pid now=$EPOCHREALTIME status ended call
+  BENCH_REPORTED=1
+  for name in "${BENCH_START_NAMES[@]}"; do
+    pid=${BENCH_START_PID[$name]}
+    echo "  | $name: ${BENCH_START_COMMAND[$name]}"
+    if bench_running "$pid"; then
+      echo "  |     still running, $(bench_seconds "${BENCH_START_TIME[$name]}" "$now") s after its start"
+    else
+      status=0
+      wait "$pid" 2>/dev/null || status=$?
+      ended=$(cat "$BENCH_WORK/$name.ended" 2>/dev/null || true)
+      echo "  |     ended ${ended:+$(bench_seconds "${BENCH_START_TIME[$name]}" "$ended") s after its start, }with exit status $status"
+    fi
+    bench_report_file stdout "$BENCH_WORK/$name.out"
+    bench_report_file stderr "$BENCH_WORK/$name.err"
+  done
+  for call in "$BENCH_WORK"/*.call; do
+    [ -f "$call" ] || continue
+    name=${call##*/}
+    echo "  | the last ${name%.call} call: $(cat "$call")"
+    bench_report_file stdout "$call.out"
+    bench_report_file stderr "$call.err"
+  done
+  if [ -n "${BENCH_PREFIX:-}" ]; then
+    if wine_server_running; then echo "  | the prefix's wineserver runs"; else echo "  | the prefix's wineserver does not run"; fi
+    bench_report_file "its messages" "$BENCH_WORK/wineserver.err"
   fi
 }
 

@@ -2,7 +2,8 @@
 # Checks the bench itself against a stand-in saver: the helper finds the window by class, every
 # message kind it sends arrives, the preview parent hosts a child and goes on "quit", screenshots
 # and pixel reads see what is on the display, the wait for a drawn scene takes the right picture
-# of a replayed sequence, and the registry round-trips.
+# of a replayed sequence, the prefix's server outlives an idle moment, the report tells what a
+# program did, and the registry round-trips.
 # Usage: selftest.sh HELPER FAKE_SAVER WORKROOT
 set -uo pipefail
 BENCH_HELPER=$1
@@ -49,6 +50,11 @@ bench_check "posted close ends the first" bench_helper post close
 bench_check "  ... and its process is gone" bench_wait_gone "$fake_pid" 15
 bench_check "no window is left" bench_helper find --gone --wait 5000
 
+# Left to itself, Wine ends an idle prefix's server 2.0 s after its last program ended (measured
+# here), and a program started in that moment ends with it unseen; the bench's server stays.
+sleep 3
+bench_check "the prefix's server outlives 3 s with no program" wine_server_running
+
 # The preview parent: its handle on stdout, a child inside it, destroyed by its stop file.
 bench_start parent "$BENCH_HELPER" parent 400 300 parent.stop
 parent_pid=$BENCH_PID
@@ -90,6 +96,27 @@ done <<'CASES'
 a still loading picture never passes|none|navy
 nor the black that follows it|red|navy navy black black red orange
 a scene already moving passes at its second change|orange|black red orange
+CASES
+
+# A program that gives no sign is told by its exit status, its time and what it wrote.
+bench_start silent "$BENCH_HELPER" nosuchcommand
+bench_wait_gone "$BENCH_PID" 15
+bench_start holder "$BENCH_HELPER" parent 100 100 holder.stop
+bench_wait_line "$BENCH_WORK/holder.out" '^hwnd=' 15
+bench_helper nosuchcall >/dev/null
+report=$(bench_report)
+touch "$BENCH_RUN/holder.stop"
+reports() { grep -qE -- "$1" <<<"$report"; }
+while IFS='|' read -r description pattern; do
+  bench_check "the report tells $description" reports "$pattern"
+done <<'CASES'
+the program's command|^  \| silent: bench-helper\.exe nosuchcommand$
+when it ended and how|^  \|     ended [0-9]+\.[0-9]{2} s after its start, with exit status 3$
+its empty stdout|^  \|     stdout: nothing$
+its stderr|^  \|       usage: bench-helper COMMAND
+a program still running|^  \|     still running, [0-9]+\.[0-9]{2} s after its start$
+the last helper call|^  \| the last helper call: bench-helper\.exe nosuchcall: exit status 3 after [0-9.]+ s$
+the prefix's server|^  \| the prefix's wineserver runs$
 CASES
 
 key='HKCU\Software\Korvedan Studio\Vastrel 3D Screensaver'

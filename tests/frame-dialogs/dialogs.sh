@@ -14,7 +14,7 @@ TITLE="Vastrel 3D Screensaver Configuration"
 CONFIG_LOG=$BENCH_RUN/Config_Log.txt
 OPEN_SECONDS=60
 
-probe() { ( cd "$BENCH_RUN" && wine "$PROBE" "$@" ) 2>>"$BENCH_WORK/probe.err" | tr -d '\r'; }
+probe() { bench_call probe "$PROBE" "$@"; }
 
 # open_config ARG...: starts the saver in configuration mode and waits for its dialog (DIALOG).
 open_config() {

@@ -31,6 +31,7 @@ case $scenario in
   *) echo "unknown scenario $scenario" >&2; exit 2 ;;
 esac
 
+BENCH_HELPER=$helper
 source "$repo/tests/bench/bench.sh"
 bench_init "$work" "$screen"
 export VASTREL_SAVER_LOG=1
@@ -49,9 +50,8 @@ fi
 
 cd "$work/run"
 if [ "$scenario" = loading ]; then export VASTREL_TEST_HOLD="$work/run/continue"; fi
-wine "$saver" "$switch" > saver.out &
-saver_pid=$!
-BENCH_PIDS+=("$saver_pid")
+bench_start saver "$saver" "$switch"
+saver_pid=$BENCH_PID
 
 log=Saver_Log.txt
 if [ "$scenario" = loading ]; then
@@ -80,11 +80,11 @@ if ! diff <(printf '%s\n' "${expected[@]}") order.txt; then
   echo "log lines missing or out of order"; cat "$log"; exit 1
 fi
 
-attempts() { tr -d '\r' < saver.out | grep -c -x "reset attempt" || true; }
+attempts() { tr -d '\r' < "$work/saver.out" | grep -c -x "reset attempt" || true; }
 if [[ $scenario == reset* ]]; then
-  wine "$helper" post --send activateapp 0 >/dev/null  # lost; the refused password keeps it running
-  wine "$helper" post --send activateapp 1 >/dev/null  # ready to be reset
-  wine "$helper" post --send raw 274 61728 0 >/dev/null  # SC_RESTORE: Wine leaves the window minimised
+  bench_helper post --send activateapp 0 >/dev/null  # lost; the refused password keeps it running
+  bench_helper post --send activateapp 1 >/dev/null  # ready to be reset
+  bench_helper post --send raw 274 61728 0 >/dev/null  # SC_RESTORE: Wine leaves the window minimised
   if [ "$scenario" = reset ]; then want_restored=1 want_attempts=1; else want_restored=0 want_attempts=3; fi
   for _ in $(seq 1 100); do
     if [ "$want_restored" = 1 ]; then grep -q "Restore state to complete." "$log" && break
@@ -107,11 +107,11 @@ fi
 if [ "$scenario" = fullscreen ] || [ "$scenario" = notime ]; then
   # The FPS timer has turned frames into a real number (the first second shows 0).
   for _ in $(seq 1 100); do
-    tr -d '\r' < saver.out | awk -F= '/^fps=/ && $2 >= 10 {found = 1} END {exit !found}' && break
+    tr -d '\r' < "$work/saver.out" | awk -F= '/^fps=/ && $2 >= 10 {found = 1} END {exit !found}' && break
     sleep 0.1
   done
-  tr -d '\r' < saver.out | awk -F= '/^fps=/ && $2 >= 10 {found = 1} END {exit !found}' ||
-    { echo "no frame rate of 10 or more reported"; cat saver.out; exit 1; }
+  tr -d '\r' < "$work/saver.out" | awk -F= '/^fps=/ && $2 >= 10 {found = 1} END {exit !found}' ||
+    { echo "no frame rate of 10 or more reported"; exit 1; }
   check+=(2)
 fi
 

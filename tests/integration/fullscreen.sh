@@ -35,7 +35,7 @@ bench_helper post --send raw 0 0 0 >/dev/null
 bench_check "  ... which keeps running" saver_alive
 bench_helper post close >/dev/null
 saver_gone
-wineserver -k 2>/dev/null
+bench_restart_wine
 
 # One fresh start per end rule.
 while IFS='|' read -r description command; do

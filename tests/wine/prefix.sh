@@ -1,21 +1,34 @@
 #!/usr/bin/env bash
 # Makes a Wine prefix for tests, once per template: quiet, no crash debugger, no 2 s window
-# closes without a window manager, no audio driver. Usage: prefix.sh DIR
+# closes without a window manager, no audio driver, no menu builder. Usage: prefix.sh DIR
 # Later callers copy the template instead of booting again (1 s instead of 7 s).
 set -euo pipefail
 dir=$1
+here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$(dirname "$dir")"
 exec 9>"$dir.lock"
 flock 9
 if [ -f "$dir/.ready" ]; then exit 0; fi
 rm -rf "$dir"
 export WINEPREFIX="$dir" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe,winedbg.exe=d"
-wineboot -i >/dev/null 2>&1
-reg() { wine reg add "$@" /f >/dev/null 2>&1; }
+fail() { echo "prefix: $1 failed for $dir; Wine's server said: $(tail -n 5 "$dir.server.log" 2>/dev/null)" >&2; exit 1; }
+# The first start makes the prefix; its server ends on its own once the boot is done.
+wineboot -i >/dev/null 2>&1 || fail "wineboot -i"
+wineserver -w
+# One server for all the settings, so that none starts while a server winds down.
+source "$here/server.sh"
+wine_server_start "$dir.server.log" || fail "the server start"
+trap wine_server_stop EXIT
+reg() { wine reg add "$@" /f >/dev/null 2>&1 || fail "reg add $*"; }
 reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ /d ''
 reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /t REG_SZ /d '1'
 reg 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
 reg 'HKCU\Software\Wine\Drivers' /v Audio /t REG_SZ /d ''
 reg 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
-wineserver -w
+# The menu builder is switched off (WINEDLLOVERRIDES): its start at each boot would only log an error.
+wine reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\RunServices' /v winemenubuilder /f >/dev/null 2>&1 ||
+  fail "reg delete of the menu builder's start"
+# The registry files are written as the server ends.
+wine_server_stop
+trap - EXIT
 touch "$dir/.ready"
