@@ -9,9 +9,10 @@ work=$2
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$work"
 
-export WINEPREFIX=$work/prefix WINEDEBUG=-all
+export WINEPREFIX=$work/prefix WINEDEBUG=-all,err+all
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe,winedbg.exe=d"
 "$here/../wine/prefix.sh" "$WINEPREFIX"
+source "$here/../wine/server.sh"
 wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /t REG_SZ /d alsa /f >/dev/null 2>&1
 
 fail() { echo "FAIL: $*" >&2; wineserver -k || true; exit 1; }
@@ -29,10 +30,18 @@ pcm.!default {
 }
 CONF
   rm -f "$work/$name.wav"
+  # A session of its own for each play, on a server that cannot wind down between its steps.
+  wine_server_start "$work/wineserver.log" || fail "$name: no Wine session"
   local args=("$volume" "$ms")
   [ -n "$file" ] && args+=("$(winepath -w "$file")")
-  ALSA_CONFIG_PATH=$work/asound.conf wine "$probe" "${args[@]}" | tr -d '\r' >"$work/$name.log"
-  wineserver -w
+  local started=$EPOCHREALTIME status=0
+  ALSA_CONFIG_PATH=$work/asound.conf wine "$probe" "${args[@]}" 2>"$work/$name.err" | tr -d '\r' >"$work/$name.log" ||
+    status=$?
+  local ended=$EPOCHREALTIME
+  wine_server_stop
+  [ "$status" -eq 0 ] || fail "$name: the probe ended with exit status $status after" \
+    "$(awk -v a="$started" -v b="$ended" 'BEGIN { printf "%.2f", b - a }') s; its output:" \
+    "$(cat "$work/$name.log")" "its stderr (Wine's own errors among them): $(tail -n 8 "$work/$name.err")"
   grep -qx "initialised 1" "$work/$name.log" || fail "$name: the device did not open: $(cat "$work/$name.log")"
   grep -qx "loaded 1" "$work/$name.log" || fail "$name: the stream was refused"
   grep -q '^temp .*\\bas[^\\]*\.tmp$' "$work/$name.log" || fail "$name: no \"bas\" temporary file"
