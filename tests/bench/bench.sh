@@ -39,6 +39,11 @@ bench_init() {
   # A prefix inherited from the caller is shared with other tests: never touch it.
   unset WINEPREFIX
   BENCH_PREFIX=
+  # A run killed outright (a ctest timeout) leaves its persistent server behind: end it first.
+  if [ -d "$BENCH_WORK/prefix" ]; then
+    WINE_SERVER_PREFIX=$BENCH_WORK/prefix
+    wine_server_stop
+  fi
   rm -rf "$BENCH_WORK"
   mkdir -p "$BENCH_WORK/run"
   BENCH_RUN=$BENCH_WORK/run

@@ -63,7 +63,7 @@ parent=$(tr -d '\r' <"$BENCH_WORK/parent.out" | sed -n 's/^hwnd=//p')
 bench_start child "$fake" "/p $parent"
 child_pid=$BENCH_PID
 bench_check "the child is found inside the parent" bench_find_window 15000 --child-of "$parent"
-bench_check "the child covers the parent's top-left quarter" test "$BENCH_RECT" = "0,0,200,150"
+bench_check "the child covers the parent's top-left quarter" test "${BENCH_RECT:-}" = "0,0,200,150"
 # Wine does not show what a child window of another process paints (the parent's surface stays on
 # the screen), so only the parent's own colour can be seen here.
 bench_check "the parent shows its magenta" \

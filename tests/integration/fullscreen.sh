@@ -8,7 +8,7 @@ bench_init "$WORKROOT/fullscreen" 1024x768x24 || exit 1
 
 start_saver /s
 bench_check "/s opens a window of class \"Vastrel 3D Screensaver\"" bench_find_window 30000
-bench_check "  ... covering the whole display" test "$BENCH_RECT" = "0,0,1024,768"
+bench_check "  ... covering the whole display" test "${BENCH_RECT:-}" = "0,0,1024,768"
 bench_check "  ... a visible popup (style ${BENCH_STYLE:-none})" bench_has_bits "${BENCH_STYLE:-}" 0x90000000
 bench_check "  ... topmost (extended style ${BENCH_EXSTYLE:-none})" bench_has_bits "${BENCH_EXSTYLE:-}" 0x8
 bench_check "the saver reaches its main loop" wait_loaded

@@ -29,7 +29,7 @@ bench_check "no device is made for the preview" bash -c "! grep -q 'Create D3D_D
 echo "skip - the preview picture itself (not shown by Wine for a child of another process)"
 
 while IFS='|' read -r description args; do
-  bench_check "$description does not end the preview" bench_helper post --send --hwnd "$BENCH_HWND" $args
+  bench_check "$description does not end the preview" bench_helper post --send --hwnd "${BENCH_HWND:-}" $args
   bench_check "  ... the saver keeps running" bench_running "$SAVER_PID"
 done <<'CASES'
 a key|key 32
