@@ -32,6 +32,6 @@ xvfb_start 1024x768x24
 export WINEPREFIX="$repo/build/wine/prefix"
 "$repo/tests/wine/prefix.sh" "$WINEPREFIX"
 trap 'wine_server_stop; xvfb_stop' EXIT
-wine_server_start "$repo/build/wine/prefix.server.log"
+wine_server_start "$WINEPREFIX.log"
 ctest --test-dir "$repo/build/windows" -j 6 --output-on-failure || status=1
 exit $status

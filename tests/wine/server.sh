@@ -26,7 +26,7 @@ wine_server_start() {
     WINE_SERVER_PREFIX=
     return 1
   fi
-  if ! WINEPREFIX=$WINE_SERVER_PREFIX wine cmd /c exit 0 </dev/null >>"$log" 2>&1; then
+  if ! WINEPREFIX=$WINE_SERVER_PREFIX WINEDEBUG=${WINEDEBUG:--all,err+all} wine cmd /c exit 0 </dev/null >>"$log" 2>&1; then
     echo "wine-server: the session of $WINE_SERVER_PREFIX did not start: $(tail -n 5 "$log")" >&2
     wine_server_stop
     return 1
