@@ -229,11 +229,10 @@ bench_key() {
 }
 bench_click() { xdotool mousemove "$2" "$3" click "$1"; }
 
-bench_reg_query() {
-  wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v name="$2" '$1 == name { print $3 }' | grep .
-}
+# Through bench_call, so that a registry step that gives no sign shows in the report too.
+bench_reg_query() { bench_call reg reg query "$1" /v "$2" | awk -v name="$2" '$1 == name { print $3 }' | grep .; }
 bench_reg_missing() { ! bench_reg_query "$1" "$2" >/dev/null; }
-bench_reg_add() { wine reg add "$1" /v "$2" /t "$3" /d "$4" /f >/dev/null 2>&1; }
+bench_reg_add() { bench_call reg reg add "$1" /v "$2" /t "$3" /d "$4" /f >/dev/null; }
 
 bench_check() {
   local description=$1

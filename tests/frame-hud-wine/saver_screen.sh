@@ -36,15 +36,15 @@ source "$repo/tests/bench/bench.sh"
 bench_init "$work" "$screen"
 export VASTREL_SAVER_LOG=1
 
-wine reg delete "$key" /f >/dev/null 2>&1 || true
+bench_call reg reg delete "$key" /f >/dev/null || true
 for ((i = 0; i < ${#values[@]}; i += 2)); do
-  wine reg add "$key" /v "${values[i]}" /t REG_DWORD /d "${values[i + 1]}" /f >/dev/null
+  bench_reg_add "$key" "${values[i]}" REG_DWORD "${values[i + 1]}"
 done
 
 if [[ $scenario == reset* ]]; then
   if [ "$scenario" = reset ]; then export VASTREL_TEST_DEFAULT_POOL=release; else export VASTREL_TEST_DEFAULT_POOL=keep; fi
-  wine reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d win98 /f >/dev/null
-  wine reg add 'HKCU\Control Panel\Desktop' /v ScreenSaveUsePassword /t REG_DWORD /d 1 /f >/dev/null
+  bench_reg_add 'HKCU\Software\Wine' Version REG_SZ win98
+  bench_reg_add 'HKCU\Control Panel\Desktop' ScreenSaveUsePassword REG_DWORD 1
   cp "$password" "$work/run/PASSWORD.CPL"  # no answer file: every password is refused
 fi
 
