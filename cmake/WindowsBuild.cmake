@@ -32,8 +32,10 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-# Windows-side tests run under Wine on a virtual display (tests/wine/run-under-wine.sh).
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/wine/run-under-wine.sh)
+# Windows-side tests run under Wine on a virtual display (tests/wine/run-under-wine.sh), and
+# every test that starts Wine runs through the launcher that keeps its address layout fixed.
+set(VASTREL_WINE_LAUNCHER ${CMAKE_SOURCE_DIR}/tests/wine/fixed-layout.sh)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${VASTREL_WINE_LAUNCHER} ${CMAKE_SOURCE_DIR}/tests/wine/run-under-wine.sh)
 
 # Native build-time tools (packer, media generators) come from the native build.
 set(VASTREL_HOST_TOOLS "${CMAKE_SOURCE_DIR}/build/native/bin" CACHE PATH "native build's tools folder")

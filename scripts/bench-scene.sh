@@ -14,6 +14,7 @@
 #   bench helper (scripts/build.sh).
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
+[ -n "${FIXED_ADDRESS_LAYOUT:-}" ] || exec "$repo/tests/wine/fixed-layout.sh" bash "$0" "$@"
 cycles=${1:-6}
 ((cycles >= 3)) || cycles=3
 max_rounds=$((3 * cycles))

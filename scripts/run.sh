@@ -6,6 +6,7 @@
 # Usage: bash scripts/run.sh
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
+[ -n "${FIXED_ADDRESS_LAYOUT:-}" ] || exec "$repo/tests/wine/fixed-layout.sh" bash "$0" "$@"
 "$repo/scripts/setup.sh"
 "$repo/scripts/build.sh"
 

@@ -5,6 +5,7 @@
 #   defaults: 6 s, build/windows/Vastrel3D.scr (scripts/build.sh), docs/screenshot.png.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
+[ -n "${FIXED_ADDRESS_LAYOUT:-}" ] || exec "$repo/tests/wine/fixed-layout.sh" bash "$0" "$@"
 wait_s=${1:-6}
 scr=$(realpath "${2:-$repo/build/windows/Vastrel3D.scr}")
 output=$(realpath -m "${3:-$repo/docs/screenshot.png}")

@@ -7,6 +7,7 @@
 #   defaults: 10 minutes, 3000 ms shots, build/windows/Vastrel3D.scr (scripts/build.sh).
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
+[ -n "${FIXED_ADDRESS_LAYOUT:-}" ] || exec "$repo/tests/wine/fixed-layout.sh" bash "$0" "$@"
 minutes=${1:-10}
 shot_ms=${2:-3000}
 scr=$(realpath "${3:-$repo/build/windows/Vastrel3D.scr}")

@@ -4,6 +4,7 @@
 # display of its own, and the bounded fuzz runs.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
+[ -n "${FIXED_ADDRESS_LAYOUT:-}" ] || exec "$repo/tests/wine/fixed-layout.sh" bash "$0" "$@"
 "$repo/scripts/setup.sh"
 "$repo/scripts/build.sh"
 

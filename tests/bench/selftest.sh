@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Checks the bench itself against a stand-in saver: the helper finds the window by class, every
-# message kind it sends arrives, the preview parent hosts a child and goes on "quit", screenshots
-# and pixel reads see what is on the display, the wait for a drawn scene takes the right picture
-# of a replayed sequence, the prefix's server outlives an idle moment, the report tells what a
-# program did, and the registry round-trips.
+# Checks the bench itself against a stand-in saver: the helper finds the window by class, Wine
+# programs run with address randomization off, every message kind it sends arrives, the preview
+# parent hosts a child and goes on "quit", screenshots and pixel reads see what is on the
+# display, the wait for a drawn scene takes the right picture of a replayed sequence, the
+# prefix's server outlives an idle moment, the report tells what a program did, and the registry
+# round-trips.
 # Usage: selftest.sh HELPER FAKE_SAVER WORKROOT
 set -uo pipefail
 BENCH_HELPER=$1
@@ -16,6 +17,14 @@ fake_pid=$BENCH_PID
 bench_check "the stand-in's window is found by class" bench_find_window 15000
 bench_check "it covers the screen (${BENCH_RECT:-})" test "${BENCH_RECT:-}" = "0,0,640,480"
 bench_check "the stand-in reports its window" bench_wait_line "$BENCH_WORK/fake.out" '^window' 5
+# With randomization on, Wine's loader now and then finds its heap where Windows keeps its
+# shared user data, and the program ends at once (tests/wine/fixed-layout.sh).
+if setarch -R true 2>/dev/null; then
+  bench_check "the stand-in runs with address randomization off" \
+    test $((0x$(cat "/proc/$fake_pid/personality" 2>/dev/null || echo 0) & 0x0040000)) -ne 0
+else
+  echo "skip - Wine programs with address randomization off (setarch -R is not allowed here)"
+fi
 
 shot=$BENCH_WORK/full.png
 bench_check "the screenshot shows its green" bench_wait_screen "$shot" 10 bench_pixel_near 320 240 "0 255 0" 8

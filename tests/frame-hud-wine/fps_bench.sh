@@ -5,6 +5,7 @@
 set -euo pipefail
 saver=$1 helper=$2 work=$3 seconds=${4:-8}
 repo=$(cd "$(dirname "$0")/../.." && pwd)
+[ -n "${FIXED_ADDRESS_LAYOUT:-}" ] || exec "$repo/tests/wine/fixed-layout.sh" bash "$0" "$@"
 source "$repo/tests/bench/bench.sh"
 bench_init "$work" 1024x768x24
 cd "$BENCH_RUN"
