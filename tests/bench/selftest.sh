@@ -19,11 +19,11 @@ bench_check "it covers the screen (${BENCH_RECT:-})" test "${BENCH_RECT:-}" = "0
 bench_check "the stand-in reports its window" bench_wait_line "$BENCH_WORK/fake.out" '^window' 5
 # With randomization on, Wine's loader now and then finds its heap where Windows keeps its
 # shared user data, and the program ends at once (tests/wine/fixed-layout.sh).
-if setarch -R true 2>/dev/null; then
+if [ "${FIXED_ADDRESS_LAYOUT:-}" = unavailable ]; then
+  echo "skip - Wine programs with address randomization off (setarch -R is not allowed here)"
+else
   bench_check "the stand-in runs with address randomization off" \
     test $((0x$(cat "/proc/$fake_pid/personality" 2>/dev/null || echo 0) & 0x0040000)) -ne 0
-else
-  echo "skip - Wine programs with address randomization off (setarch -R is not allowed here)"
 fi
 
 shot=$BENCH_WORK/full.png

@@ -10,13 +10,14 @@
 # at all with Wine's errors off). Without randomization the heap starts right after the loader.
 #
 # Where the personality cannot be set (a container's seccomp filter may forbid it), COMMAND
-# runs as it is, and this says so once.
+# runs as it is, this says so once, and FIXED_ADDRESS_LAYOUT tells it to the tests.
 set -euo pipefail
 if [ -z "${FIXED_ADDRESS_LAYOUT:-}" ]; then
-  export FIXED_ADDRESS_LAYOUT=1
   if setarch -R true 2>/dev/null; then
+    export FIXED_ADDRESS_LAYOUT=1
     exec setarch -R "$@"
   fi
+  export FIXED_ADDRESS_LAYOUT=unavailable
   echo "fixed-layout: address randomization cannot be switched off here (setarch -R failed);" \
     "about one Wine start in 7700 may end at once with 'failed to map the shared user data'" >&2
 fi
