@@ -33,8 +33,10 @@ set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
 # Windows-side tests run under Wine on a virtual display (tests/wine/run-under-wine.sh), and
-# every test that starts Wine runs through the launcher that keeps its address layout fixed.
-set(VASTREL_WINE_LAUNCHER ${CMAKE_SOURCE_DIR}/tests/wine/fixed-layout.sh)
+# every test that starts Wine runs through the launcher that keeps its address layout fixed and
+# names the Windows parent that tells each program's exit code (tests/wine/run-windows.py).
+set(VASTREL_EXIT_CODE_WAITER ${CMAKE_BINARY_DIR}/tests/wine/exit-code-waiter.exe)
+set(VASTREL_WINE_LAUNCHER env EXIT_CODE_WAITER=${VASTREL_EXIT_CODE_WAITER} ${CMAKE_SOURCE_DIR}/tests/wine/fixed-layout.sh)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${VASTREL_WINE_LAUNCHER} ${CMAKE_SOURCE_DIR}/tests/wine/run-under-wine.sh)
 
 # Native build-time tools (packer, media generators) come from the native build.

@@ -36,7 +36,7 @@ out=$BENCH_WORK/scene.out
 ( cd "$BENCH_RUN" && VASTREL_SAVER_LOG=1 VASTREL_BENCH_PASSES=1 exec wine "$scr" /s ) >"$out" 2>/dev/null &
 saver=$!
 BENCH_PIDS+=("$saver")
-bench_wait_line "$out" "^first_frame_ms=" 120 || { echo "the saver drew no frame"; exit 1; }
+bench_wait_line - "$out" "^first_frame_ms=" 120 || { echo "the saver drew no frame"; exit 1; }
 # The first round still holds the start-up; then whole rounds until the costs settle.
 rounds=0
 while ((rounds < max_rounds)) && bench_running "$saver"; do

@@ -32,13 +32,13 @@ bench_init "$repo/build/run" 1024x768x24
 export VASTREL_SAVER_LOG=1   # its last start-up line tells when the picture is about to come
 bench_start saver "$scr" /t
 saver=$BENCH_PID
-if ! bench_find_window 60000 || ! bench_wait_line "$BENCH_RUN/Saver_Log.txt" 'All Data Was Loaded.' 120; then
+if ! bench_find_window saver 60000 || ! bench_wait_line saver "$BENCH_RUN/Saver_Log.txt" 'All Data Was Loaded.' 120; then
   echo "run: the screensaver did not start; see $BENCH_WORK (saver.err, run/Saver_Log.txt)" >&2
   exit 1
 fi
 # The test window's client area, 600x400 at (50, 50), once the scene is drawn in it.
 shot=$BENCH_WORK/screenshot.png
-if ! bench_wait_drawn "$shot" 60 600x400+50+50; then
+if ! bench_wait_drawn saver "$shot" 60 600x400+50+50; then
   echo "run: the town was not drawn within 60 s of the end of loading; the last picture is $shot" >&2
   exit 1
 fi

@@ -14,8 +14,8 @@ bench_init "$repo/build/screenshot" 1024x768x24
 # The log tells when loading is over; the screen, when the scene is drawn.
 export VASTREL_SAVER_LOG=1
 bench_start saver "$scr" /s
-bench_wait_line "$BENCH_RUN/Saver_Log.txt" "All Data Was Loaded." 120 || { echo "the saver did not load"; exit 1; }
-bench_wait_drawn "$BENCH_WORK/first.png" 60 1024x768+0+0 ||
+bench_wait_line saver "$BENCH_RUN/Saver_Log.txt" "All Data Was Loaded." 120 || { echo "the saver did not load"; exit 1; }
+bench_wait_drawn saver "$BENCH_WORK/first.png" 60 1024x768+0+0 ||
   { echo "the town was not drawn within 60 s of the end of loading; the last picture is $BENCH_WORK/first.png"; exit 1; }
 sleep "$wait_s"
 bench_running "$BENCH_PID" || { echo "the saver ended early"; exit 1; }

@@ -19,7 +19,7 @@ bench_init "$repo/build/soak-scene" 1024x768x24
   >"$BENCH_WORK/saver.out" 2>"$BENCH_WORK/saver.err" &
 saver=$!
 BENCH_PIDS+=("$saver")
-bench_wait_line "$BENCH_RUN/Saver_Log.txt" "All Data Was Loaded." 120 || { echo "the saver did not load"; exit 1; }
+bench_wait_line - "$BENCH_RUN/Saver_Log.txt" "All Data Was Loaded." 120 || { echo "the saver did not load"; exit 1; }
 
 # One sample: minute, the Windows handle count and memory, the Linux resident size.
 sample() {

@@ -2,33 +2,44 @@
 #
 #   bench_init WORKDIR WxHxD    own Xvfb, a fresh WINEPREFIX copied from the template with one
 #                               wineserver for the test's whole life, the EXIT trap
-#   bench_start NAME EXE ARG..  runs EXE under Wine in WORKDIR/run; BENCH_PID is its PID
-#   bench_wait_gone PID SECS    waits for a process to end; BENCH_EXIT is its exit code
+#   bench_start NAME EXE ARG..  runs EXE under Wine in WORKDIR/run; BENCH_PID is the PID of its run
+#   bench_program_pid NAME      the Linux PID of NAME's program itself (for signals)
+#   bench_wait_gone PID SECS    waits for a run to end; BENCH_EXIT is the exit code Windows gave
 #   bench_call NAME EXE ARG..   runs EXE under Wine and waits for it; its stdout, CR LF made plain
 #   bench_helper ARG..          bench_call of the helper program (find, post, parent, d3dloop)
 #   bench_restart_wine          ends every program of the prefix and starts its server again
-#   bench_find_window MS [--child-of HWND]  waits for the saver's window; sets BENCH_HWND,
+#   bench_wait_for NAME SECS COMMAND..      polls until COMMAND succeeds, while NAME runs
+#   bench_wait_line NAME FILE PATTERN SECS  waits for a line NAME writes to FILE
+#   bench_find_window NAME MS [--child-of HWND]  waits for the window of NAME; sets BENCH_HWND,
 #                               BENCH_RECT and BENCH_CLIENT (l,t,r,b on the screen), BENCH_STYLE, BENCH_EXSTYLE
-#   bench_screenshot FILE, bench_wait_screen FILE SECS TEST.., bench_wait_drawn FILE SECS WxH+X+Y, bench_pixel FILE X Y, bench_mean FILE WxH+X+Y, bench_colours FILE WxH+X+Y
+#   bench_screenshot FILE, bench_wait_screen NAME FILE SECS TEST.., bench_wait_drawn NAME FILE SECS WxH+X+Y,
+#   bench_pixel FILE X Y, bench_mean FILE WxH+X+Y, bench_colours FILE WxH+X+Y
 #   bench_key KEY, bench_click BUTTON X Y   real X input through xdotool
 #   bench_reg_query KEY VALUE, bench_reg_add KEY VALUE TYPE DATA
 #   bench_check DESCRIPTION COMMAND..       one reported check; bench_finish exits with the verdict
 #   bench_report                what every program the bench ran did (a failing check prints it)
 #
+# Every Windows program runs through tests/wine/run-windows.py, so it is judged by the exit code
+# Windows reports for it, not by how Wine's Linux process of it ended.
 # Every process started here is ended by its PID, and the prefix's wineserver with -k, by the trap.
-# Waits poll for a condition with a bound; nothing relies on a fixed sleep being long enough.
+# Waits poll for a condition with a bound; nothing relies on a fixed sleep being long enough. A wait
+# for what a program makes (a line, a window, a picture) names that program (- for none) and ends
+# at once when it has ended: what it would have made can no longer come.
 
 bench_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$bench_here/xvfb.sh"
 source "$bench_here/../wine/server.sh"
+bench_runner=$bench_here/../wine/run-windows.py
 
 BENCH_PIDS=()
 BENCH_WATCHERS=()
 BENCH_FAILURES=0
 BENCH_REPORTED=0
-# The latest start of each name: its PID, when it started (EPOCHREALTIME) and its command line.
-declare -gA BENCH_START_PID BENCH_START_TIME BENCH_START_COMMAND
+# The latest start of each name: its PID, when it started (EPOCHREALTIME), its command line and
+# where its marks are; and the marks of each start by its PID.
+declare -gA BENCH_START_PID BENCH_START_TIME BENCH_START_COMMAND BENCH_START_MARKS BENCH_MARKS_OF
 BENCH_START_NAMES=()
+BENCH_STARTS=0
 BENCH_POLL=0.05
 
 # The template prefix lives beside the work folders of one build tree (or at BENCH_TEMPLATE),
@@ -67,15 +78,18 @@ bench_restart_wine() {
 }
 
 bench_cleanup() {
-  local status=$? pid
+  local status=$? pid name
   # A script that fails outside bench_check still tells what its programs did.
   if [ "$status" -ne 0 ] && [ "$status" -ne 130 ] && [ "$BENCH_REPORTED" = 0 ] && [ -n "${BENCH_WORK:-}" ]; then
     echo "bench: exit status $status"
     bench_report
   fi
+  for name in "$BENCH_WORK"/starts/*.pid; do # a test may hold its saver stopped
+    pid=$(cat "$name" 2>/dev/null) && kill -CONT "$pid" 2>/dev/null || true
+  done
+  # A run hands the signal on to its program.
   for pid in "${BENCH_PIDS[@]}"; do
     kill "$pid" 2>/dev/null || true
-    kill -CONT "$pid" 2>/dev/null || true # a test may hold its saver stopped
     wait "$pid" 2>/dev/null || true
   done
   BENCH_PIDS=()
@@ -89,24 +103,55 @@ bench_cleanup() {
   xvfb_stop
 }
 
-# bench_start NAME EXE ARG...: stdout and stderr go to WORKDIR/NAME.out and NAME.err; the moment
-# the program ends goes to NAME.ended, for the report.
+# bench_start NAME EXE ARG...: stdout and stderr go to WORKDIR/NAME.out and NAME.err. Each start
+# has marks of its own, WORKDIR/starts/NAME.N.*: the Linux PID of the program (.pid), the exit code
+# Windows gave it (.code) and the moment its run ended (.ended), for the waits and the report. An
+# earlier start of the name may still be ending, so it must not mark the new one.
 bench_start() {
-  local name=$1
+  local name=$1 marks
   shift
-  rm -f "$BENCH_WORK/$name.ended"
-  ( cd "$BENCH_RUN" && exec wine "$@" ) >"$BENCH_WORK/$name.out" 2>"$BENCH_WORK/$name.err" &
+  BENCH_STARTS=$((BENCH_STARTS + 1))
+  marks=$BENCH_WORK/starts/$name.$BENCH_STARTS
+  mkdir -p "$BENCH_WORK/starts"
+  ( cd "$BENCH_RUN" && exec "$bench_runner" --pid-file "$marks.pid" --code-file "$marks.code" "$@" ) \
+    >"$BENCH_WORK/$name.out" 2>"$BENCH_WORK/$name.err" &
   BENCH_PID=$!
   BENCH_PIDS+=("$BENCH_PID")
+  BENCH_START_MARKS[$name]=$marks
+  BENCH_MARKS_OF[$BENCH_PID]=$marks
   [ -n "${BENCH_START_PID[$name]:-}" ] || BENCH_START_NAMES+=("$name")
   BENCH_START_PID[$name]=$BENCH_PID
   BENCH_START_TIME[$name]=$EPOCHREALTIME
   BENCH_START_COMMAND[$name]="$(basename "$1") ${*:2}"
-  ( tail --pid="$BENCH_PID" -s 0.05 -f /dev/null; echo "$EPOCHREALTIME" >"$BENCH_WORK/$name.ended" ) >/dev/null 2>&1 &
+  ( tail --pid="$BENCH_PID" -s 0.05 -f /dev/null; echo "$EPOCHREALTIME" >"$marks.ended" ) >/dev/null 2>&1 &
   BENCH_WATCHERS+=($!)
 }
 
 bench_running() { kill -0 "$1" 2>/dev/null; }
+
+# bench_ended NAME: the latest run of NAME has ended (never for -).
+bench_ended() { [ "$1" != - ] && ! bench_running "${BENCH_START_PID[$1]:?bench: no program named $1 was started}"; }
+
+# The run sees the program's process within moments of its start; it writes nothing when the
+# program never started.
+bench_program_pid() {
+  local name=$1 deadline=$((SECONDS + 60))
+  while [ ! -s "${BENCH_START_MARKS[$name]}.pid" ]; do
+    if bench_ended "$name" || ((SECONDS > deadline)); then
+      echo "bench: the process of $name was not seen" >&2
+      return 1
+    fi
+    sleep "$BENCH_POLL"
+  done
+  cat "${BENCH_START_MARKS[$name]}.pid"
+}
+
+# bench_code MARKS: the exit code Windows gave the run whose marks these are, or "none".
+bench_code() { cat "$1.code" 2>/dev/null || echo none; }
+
+# bench_stop_file NAME: for a Windows program run in the run folder, the path of the mark that
+# NAME's latest run has ended, so that a wait of its own can stop there.
+bench_stop_file() { echo "../${BENCH_START_MARKS[$1]#"$BENCH_WORK"/}.ended"; }
 
 # bench_has_bits VALUE BITS: all the bits are set in the value (window styles).
 bench_has_bits() { [ $(( ${1:-0} & $2 )) -eq $(( $2 )) ]; }
@@ -115,8 +160,8 @@ bench_wait_gone() {
   local pid=$1 deadline=$((SECONDS + $2))
   while ((SECONDS <= deadline)); do
     if ! bench_running "$pid"; then
-      BENCH_EXIT=0
-      wait "$pid" 2>/dev/null || BENCH_EXIT=$?
+      wait "$pid" 2>/dev/null || true
+      BENCH_EXIT=$(bench_code "${BENCH_MARKS_OF[$pid]}")
       return 0
     fi
     sleep "$BENCH_POLL"
@@ -124,15 +169,28 @@ bench_wait_gone() {
   return 1
 }
 
-# bench_wait_line FILE PATTERN SECS: waits until FILE holds a line matching the pattern.
-bench_wait_line() {
-  local file=$1 pattern=$2 deadline=$((SECONDS + $3))
+# bench_wait_for NAME SECS COMMAND...: polls until COMMAND succeeds, for at most SECS, and no
+# longer than NAME runs. COMMAND is tried once more after its end was seen, so that what NAME
+# made just before it ended still counts.
+bench_wait_for() {
+  local name=$1 deadline=$((SECONDS + $2)) ended
+  shift 2
   while ((SECONDS <= deadline)); do
-    [ -f "$file" ] && tr -d '\r' <"$file" | grep -q -- "$pattern" && return 0
+    ended=no
+    bench_ended "$name" && ended=yes
+    "$@" && return 0
+    if [ "$ended" = yes ]; then
+      echo "bench: the wait stopped: $name has ended, $(bench_seconds "${BENCH_START_TIME[$name]}" \
+        "$(cat "${BENCH_START_MARKS[$name]}.ended" 2>/dev/null || echo "$EPOCHREALTIME")") s after its start"
+      return 1
+    fi
     sleep "$BENCH_POLL"
   done
   return 1
 }
+
+bench_file_has() { [ -f "$1" ] && tr -d '\r' <"$1" | grep -q -- "$2"; }
+bench_wait_line() { bench_wait_for "$1" "$4" bench_file_has "$2" "$3"; }
 
 # bench_call NAME EXE ARG...: runs EXE and hands on its stdout as plain lines (Windows programs
 # write CR LF). Callers often run it in a command substitution, so what the report needs is kept in
@@ -142,19 +200,26 @@ bench_call() {
   local name=$1 started=$EPOCHREALTIME status
   shift
   # The status goes through a file, so that a caller's errexit and pipefail see only bench_call's.
-  ( cd "$BENCH_RUN" && wine "$@"; echo $? >"$BENCH_WORK/$name.call.status" ) 2>"$BENCH_WORK/$name.call.err" |
+  ( cd "$BENCH_RUN" && "$bench_runner" --code-file "$BENCH_WORK/$name.call.code" "$@"
+    echo $? >"$BENCH_WORK/$name.call.status" ) 2>"$BENCH_WORK/$name.call.err" |
     tr -d '\r' | tee "$BENCH_WORK/$name.call.out"
   status=$(cat "$BENCH_WORK/$name.call.status")
   cat "$BENCH_WORK/$name.call.err" >>"$BENCH_WORK/$name.err"
-  echo "$(basename "$1") ${*:2}: exit status $status after $(bench_seconds "$started" "$EPOCHREALTIME") s" \
-    >"$BENCH_WORK/$name.call"
+  echo "$(basename "$1") ${*:2}: $(bench_describe_code "$(bench_code "$BENCH_WORK/$name.call")" "$status")" \
+    "after $(bench_seconds "$started" "$EPOCHREALTIME") s" >"$BENCH_WORK/$name.call"
   return "$status"
+}
+
+# bench_describe_code CODE STATUS: the exit code Windows gave, or what the run said without one.
+bench_describe_code() {
+  if [ "$1" = none ]; then echo "no exit code from Windows (the run ended with status $2)"; else echo "exit code $1"; fi
 }
 bench_helper() { bench_call helper "$BENCH_HELPER" "$@"; }
 
+# The helper gives up as soon as NAME's run has ended.
 bench_find_window() {
   local line
-  line=$(bench_helper find --wait "$1" "${@:2}") || { echo "$line" >&2; return 1; }
+  line=$(bench_helper find --wait "$2" --stop-file "$(bench_stop_file "$1")" "${@:3}") || { echo "$line" >&2; return 1; }
   BENCH_HWND=$(sed -n 's/.*hwnd=\([0-9]*\).*/\1/p' <<<"$line")
   BENCH_RECT=$(sed -n 's/.* rect=\([-0-9,]*\).*/\1/p' <<<"$line")
   BENCH_CLIENT=$(sed -n 's/.* client=\([-0-9,]*\).*/\1/p' <<<"$line")
@@ -165,36 +230,33 @@ bench_find_window() {
 
 bench_screenshot() { import -display "$DISPLAY" -window root "$1"; }
 
-# bench_wait_screen FILE SECS TEST [ARG...]: takes screenshots into FILE until "TEST ARG... FILE"
+# bench_wait_screen NAME FILE SECS TEST [ARG...]: takes screenshots into FILE until "TEST ARG... FILE"
 # succeeds (a window paints some time after it is found).
 bench_wait_screen() {
-  local file=$1 deadline=$((SECONDS + $2))
-  shift 2
-  while ((SECONDS <= deadline)); do
-    bench_screenshot "$file" && "$@" "$file" && return 0
-    sleep 0.2
-  done
-  return 1
+  local name=$1 file=$2 seconds=$3
+  shift 3
+  BENCH_POLL=0.2 bench_wait_for "$name" "$seconds" bench_screen_passes "$file" "$@"
 }
+bench_screen_passes() { local file=$1; shift; bench_screenshot "$file" && "$@" "$file"; }
 
-# bench_wait_drawn FILE SECS WxH+X+Y: once the log says loading is over, waits until the scene
-# is being drawn in that area, and leaves that picture in FILE. The loading picture stands still
-# and, when the message loop starts, gives way to the window's black background for a moment;
-# the scene moves from frame to frame (its clock at least every second). So a picture is taken
-# only once the area has changed twice since the first one taken here: a still picture, the
+# bench_wait_drawn NAME FILE SECS WxH+X+Y: once the log says loading is over, waits until the
+# scene is being drawn in that area, and leaves that picture in FILE. The loading picture stands
+# still and, when the message loop starts, gives way to the window's black background for a
+# moment; the scene moves from frame to frame (its clock at least every second). So a picture is
+# taken only once the area has changed twice since the first one taken here: a still picture, the
 # loading picture among them, never passes, nor the black that follows it.
 bench_wait_drawn() {
-  local file=$1 deadline=$((SECONDS + $2)) area=$3 last= now changes=-1
-  while ((SECONDS <= deadline)); do
-    if bench_screenshot "$file"; then
-      now=$(convert "$file" -crop "$area" +repage -depth 8 rgb:- | md5sum)
-      [ "$now" = "$last" ] || changes=$((changes + 1))
-      [ "$changes" -ge 2 ] && return 0
-      last=$now
-    fi
-    sleep 0.2
-  done
-  return 1
+  BENCH_DRAWN_LAST= BENCH_DRAWN_CHANGES=-1
+  BENCH_POLL=0.2 bench_wait_for "$1" "$3" bench_drawn_step "$2" "$4"
+}
+# One picture of the wait; the last picture's digest and the changes seen are kept between steps.
+bench_drawn_step() {
+  local now
+  bench_screenshot "$1" || return 1
+  now=$(convert "$1" -crop "$2" +repage -depth 8 rgb:- | md5sum)
+  [ "$now" = "$BENCH_DRAWN_LAST" ] || BENCH_DRAWN_CHANGES=$((BENCH_DRAWN_CHANGES + 1))
+  BENCH_DRAWN_LAST=$now
+  [ "$BENCH_DRAWN_CHANGES" -ge 2 ]
 }
 
 # bench_pixel_near X Y "R G B" TOLERANCE FILE: the form bench_wait_screen calls.
@@ -277,8 +339,9 @@ bench_report() {
     else
       status=0
       wait "$pid" 2>/dev/null || status=$?
-      ended=$(cat "$BENCH_WORK/$name.ended" 2>/dev/null || true)
-      echo "  |     ended ${ended:+$(bench_seconds "${BENCH_START_TIME[$name]}" "$ended") s after its start, }with exit status $status"
+      ended=$(cat "${BENCH_START_MARKS[$name]}.ended" 2>/dev/null || true)
+      echo "  |     ended ${ended:+$(bench_seconds "${BENCH_START_TIME[$name]}" "$ended") s after its start, }with" \
+        "$(bench_describe_code "$(bench_code "${BENCH_START_MARKS[$name]}")" "$status")"
     fi
     bench_report_file stdout "$BENCH_WORK/$name.out"
     bench_report_file stderr "$BENCH_WORK/$name.err"

@@ -3,8 +3,8 @@
 # programs run with address randomization off, every message kind it sends arrives, the preview
 # parent hosts a child and goes on "quit", screenshots and pixel reads see what is on the
 # display, the wait for a drawn scene takes the right picture of a replayed sequence, the
-# prefix's server outlives an idle moment, the report tells what a program did, and the registry
-# round-trips.
+# prefix's server outlives an idle moment, waits for what an ended program makes stop at once,
+# the report tells what a program did, and the registry round-trips.
 # Usage: selftest.sh HELPER FAKE_SAVER WORKROOT
 set -uo pipefail
 BENCH_HELPER=$1
@@ -14,27 +14,27 @@ bench_init "$3/selftest" 640x480x24 || exit 1
 
 bench_start fake "$fake" /s
 fake_pid=$BENCH_PID
-bench_check "the stand-in's window is found by class" bench_find_window 15000
+bench_check "the stand-in's window is found by class" bench_find_window fake 15000
 bench_check "it covers the screen (${BENCH_RECT:-})" test "${BENCH_RECT:-}" = "0,0,640,480"
-bench_check "the stand-in reports its window" bench_wait_line "$BENCH_WORK/fake.out" '^window' 5
+bench_check "the stand-in reports its window" bench_wait_line fake "$BENCH_WORK/fake.out" '^window' 5
 # With randomization on, Wine's loader now and then finds its heap where Windows keeps its
 # shared user data, and the program ends at once (tests/wine/fixed-layout.sh).
 if [ "${FIXED_ADDRESS_LAYOUT:-}" = unavailable ]; then
   echo "skip - Wine programs with address randomization off (setarch -R is not allowed here)"
 else
   bench_check "the stand-in runs with address randomization off" \
-    test $((0x$(cat "/proc/$fake_pid/personality" 2>/dev/null || echo 0) & 0x0040000)) -ne 0
+    test $((0x$(cat "/proc/$(bench_program_pid fake)/personality" 2>/dev/null || echo 0) & 0x0040000)) -ne 0
 fi
 
 shot=$BENCH_WORK/full.png
-bench_check "the screenshot shows its green" bench_wait_screen "$shot" 10 bench_pixel_near 320 240 "0 255 0" 8
+bench_check "the screenshot shows its green" bench_wait_screen fake "$shot" 10 bench_pixel_near 320 240 "0 255 0" 8
 bench_check "the mean of a region is green" bench_near "$(bench_mean "$shot" 100x100+10+10)" "0 255 0" 8
 bench_check "a flat region has one colour" test "$(bench_colours "$shot" 50x50+0+0)" = 1
 
 # Each message kind, sent synchronously so it has been handled when the helper returns.
 while IFS='|' read -r args expected; do
   bench_check "post $args arrives as $expected" bench_helper post --send $args
-  bench_check "  ... and the stand-in printed it" bench_wait_line "$BENCH_WORK/fake.out" "^$expected" 5
+  bench_check "  ... and the stand-in printed it" bench_wait_line fake "$BENCH_WORK/fake.out" "^$expected" 5
 done <<'CASES'
 syscommand screensave|WM_SYSCOMMAND 61760
 syscommand close|WM_SYSCOMMAND 61536
@@ -49,9 +49,9 @@ bench_check "31 mouse moves are 31 messages" bench_helper post --send mousemove 
 bench_check "  ... all 31 arrived" test "$(tr -d '\r' <"$BENCH_WORK/fake.out" | grep -c '^WM_MOUSEMOVE')" -ge 31
 
 bench_key space
-bench_check "an X key press reaches the window" bench_wait_line "$BENCH_WORK/fake.out" '^WM_KEYDOWN 32' 10
+bench_check "an X key press reaches the window" bench_wait_line fake "$BENCH_WORK/fake.out" '^WM_KEYDOWN 32' 10
 bench_click 1 200 200
-bench_check "an X click reaches the window" bench_wait_line "$BENCH_WORK/fake.out" '^WM_LBUTTONDOWN' 10
+bench_check "an X click reaches the window" bench_wait_line fake "$BENCH_WORK/fake.out" '^WM_LBUTTONDOWN' 10
 
 bench_start second "$fake" /s
 bench_check "a second stand-in gives up" bench_wait_gone "$BENCH_PID" 15
@@ -67,16 +67,16 @@ bench_check "the prefix's server outlives 3 s with no program" wine_server_runni
 # The preview parent: its handle on stdout, a child inside it, destroyed by its stop file.
 bench_start parent "$BENCH_HELPER" parent 400 300 parent.stop
 parent_pid=$BENCH_PID
-bench_check "the parent prints its handle" bench_wait_line "$BENCH_WORK/parent.out" '^hwnd=' 15
+bench_check "the parent prints its handle" bench_wait_line parent "$BENCH_WORK/parent.out" '^hwnd=' 15
 parent=$(tr -d '\r' <"$BENCH_WORK/parent.out" | sed -n 's/^hwnd=//p')
 bench_start child "$fake" "/p $parent"
 child_pid=$BENCH_PID
-bench_check "the child is found inside the parent" bench_find_window 15000 --child-of "$parent"
+bench_check "the child is found inside the parent" bench_find_window child 15000 --child-of "$parent"
 bench_check "the child covers the parent's top-left quarter" test "${BENCH_RECT:-}" = "0,0,200,150"
 # Wine does not show what a child window of another process paints (the parent's surface stays on
 # the screen), so only the parent's own colour can be seen here.
 bench_check "the parent shows its magenta" \
-  bench_wait_screen "$BENCH_WORK/preview.png" 10 bench_pixel_near 300 250 "255 0 255" 8
+  bench_wait_screen parent "$BENCH_WORK/preview.png" 10 bench_pixel_near 300 250 "255 0 255" 8
 touch "$BENCH_RUN/parent.stop"
 bench_check "the stop file destroys the parent" bench_wait_gone "$parent_pid" 15
 bench_check "the child's process ends with its parent" bench_wait_gone "$child_pid" 15
@@ -93,7 +93,7 @@ replayed_wait() (
     cp "$BENCH_WORK/${pictures[shown < last ? shown : last]}.ppm" "$1"
     shown=$((shown + 1))
   }
-  if bench_wait_drawn "$BENCH_WORK/waited.ppm" 3 8x8+0+0; then
+  if bench_wait_drawn - "$BENCH_WORK/waited.ppm" 3 8x8+0+0; then
     cmp -s "$BENCH_WORK/waited.ppm" "$BENCH_WORK/$expected.ppm"
   else
     [ "$expected" = none ]
@@ -107,11 +107,26 @@ nor the black that follows it|red|navy navy black black red orange
 a scene already moving passes at its second change|orange|black red orange
 CASES
 
-# A program that gives no sign is told by its exit status, its time and what it wrote.
+# A program that gives no sign is told by its exit code, its time and what it wrote.
 bench_start silent "$BENCH_HELPER" nosuchcommand
 bench_wait_gone "$BENCH_PID" 15
+
+# A wait for what a program makes stops once it has ended, long before its bound.
+never() { return 1; }
+fails_early() {
+  local started=$SECONDS
+  ! "$@" >/dev/null && ((SECONDS - started < 30))
+}
+while IFS='|' read -r description command; do
+  bench_check "a wait for $description of an ended program fails at once" eval "fails_early $command"
+done <<'CASES'
+a line|bench_wait_line silent "$BENCH_WORK/silent.out" '^never$' 60
+a window|bench_find_window silent 60000
+a picture|bench_wait_screen silent "$BENCH_WORK/never.png" 60 never
+a drawn scene|bench_wait_drawn silent "$BENCH_WORK/never.png" 60 8x8+0+0
+CASES
 bench_start holder "$BENCH_HELPER" parent 100 100 holder.stop
-bench_wait_line "$BENCH_WORK/holder.out" '^hwnd=' 15
+bench_wait_line holder "$BENCH_WORK/holder.out" '^hwnd=' 15
 bench_helper nosuchcall >/dev/null
 report=$(bench_report)
 touch "$BENCH_RUN/holder.stop"
@@ -120,11 +135,11 @@ while IFS='|' read -r description pattern; do
   bench_check "the report tells $description" reports "$pattern"
 done <<'CASES'
 the program's command|^  \| silent: bench-helper\.exe nosuchcommand$
-when it ended and how|^  \|     ended [0-9]+\.[0-9]{2} s after its start, with exit status 3$
+when it ended and its exit code|^  \|     ended [0-9]+\.[0-9]{2} s after its start, with exit code 3$
 its empty stdout|^  \|     stdout: nothing$
 its stderr|^  \|       usage: bench-helper COMMAND
 a program still running|^  \|     still running, [0-9]+\.[0-9]{2} s after its start$
-the last helper call|^  \| the last helper call: bench-helper\.exe nosuchcall: exit status 3 after [0-9.]+ s$
+the last helper call|^  \| the last helper call: bench-helper\.exe nosuchcall: exit code 3 after [0-9.]+ s$
 the prefix's server|^  \| the prefix's wineserver runs$
 CASES
 

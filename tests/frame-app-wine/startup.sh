@@ -16,7 +16,7 @@ END_SECONDS=15
 
 bench_start saver "$SCR" /s
 saver=$BENCH_PID
-bench_check "the saver reaches its main loop" bench_wait_line "$log" '^All Data Was Loaded.$' 90
+bench_check "the saver reaches its main loop" bench_wait_line saver "$log" '^All Data Was Loaded.$' 90
 bench_start second "$SCR" /s
 bench_check "a second instance gives up" bench_wait_gone "$BENCH_PID" "$END_SECONDS"
 bench_check "  ... and the first saver's log is whole" has_line "All Data Was Loaded."
@@ -29,7 +29,7 @@ bench_check "  ... which closes its log" has_line "Log finished"
 for delay in 0 0.3 2; do
   rm -f "$BENCH_RUN/parent.stop" "$BENCH_WORK/parent.out"
   bench_start parent "$BENCH_HELPER" parent 300 200 parent.stop
-  bench_wait_line "$BENCH_WORK/parent.out" '^hwnd=' 15
+  bench_wait_line parent "$BENCH_WORK/parent.out" '^hwnd=' 15
   parent=$(tr -d '\r' <"$BENCH_WORK/parent.out" | sed -n 's/^hwnd=//p')
   bench_start preview "$SCR" /p "$parent"
   preview=$BENCH_PID

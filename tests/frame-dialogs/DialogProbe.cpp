@@ -1,6 +1,7 @@
 // Dialog probe: a small Windows program the dialog integration test runs beside the saver to
 // find a dialog by its title, print the state of its controls and press its buttons.
-//   find TITLE MS         waits for a visible top-level window of that title; prints hwnd=N
+//   find TITLE MS [STOPFILE]  waits for a visible top-level window of that title; prints hwnd=N;
+//                         the wait stops once STOPFILE exists (the bench writes it when the saver ended)
 //   gone TITLE MS         waits until no window of that title is left
 //   state HWND            one line for the dialog (title=...), then one line per control:
 //                         id, class, enabled, visible, focus, screen rect, check / trackbar / list state, text
@@ -25,15 +26,22 @@ HWND FindVisible(const char* title)
     return window != nullptr && IsWindowVisible(window) ? window : nullptr;
 }
 
-int WaitFor(const char* title, DWORD waitMs, bool gone)
+int WaitFor(const char* title, DWORD waitMs, bool gone, const char* stopFile = nullptr)
 {
     const DWORD start = GetTickCount();
     for (;;) {
+        // Seen before the look, so that a window shown just before its program ended still counts.
+        const bool stopped = stopFile != nullptr && GetFileAttributesA(stopFile) != INVALID_FILE_ATTRIBUTES;
         HWND window = FindVisible(title);
         if (gone ? window == nullptr : window != nullptr) {
             if (!gone) printf("hwnd=%llu\n", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(window)));
             fflush(stdout);
             return kExitOk;
+        }
+        if (stopped) {
+            printf("not found: %s exists, so the wait stopped\n", stopFile);
+            fflush(stdout);
+            return kExitNotFound;
         }
         if (GetTickCount() - start >= waitMs) return kExitNotFound;
         Sleep(kPollMs);
@@ -114,10 +122,11 @@ int Press(HWND dialog, int id)
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && strcmp(argv[1], "find") == 0) return WaitFor(argv[2], strtoul(argv[3], nullptr, 10), false);
+    if ((argc == 4 || argc == 5) && strcmp(argv[1], "find") == 0)
+        return WaitFor(argv[2], strtoul(argv[3], nullptr, 10), false, argc == 5 ? argv[4] : nullptr);
     if (argc == 4 && strcmp(argv[1], "gone") == 0) return WaitFor(argv[2], strtoul(argv[3], nullptr, 10), true);
     if (argc == 3 && strcmp(argv[1], "state") == 0) return State(ParseWindow(argv[2]));
     if (argc == 4 && strcmp(argv[1], "press") == 0) return Press(ParseWindow(argv[2]), atoi(argv[3]));
-    fprintf(stderr, "usage: dialog-probe find|gone TITLE MS | state HWND | press HWND ID\n");
+    fprintf(stderr, "usage: dialog-probe find TITLE MS [STOPFILE] | gone TITLE MS | state HWND | press HWND ID\n");
     return kExitUsage;
 }

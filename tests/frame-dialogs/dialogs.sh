@@ -21,7 +21,7 @@ open_config() {
   rm -f "$CONFIG_LOG"
   start_saver "$@"
   local line
-  line=$(probe find "$TITLE" $((OPEN_SECONDS * 1000))) || return 1
+  line=$(probe find "$TITLE" $((OPEN_SECONDS * 1000)) "$(bench_stop_file saver)") || return 1
   DIALOG=${line#hwnd=}
   refresh
 }
@@ -76,7 +76,7 @@ echo "# /c: the controls show the registry"
 bench_check "the dialog opens with /c, titled from the text table" open_config /c
 bench_check "  ... its title" grep -qx "title=$TITLE" <<<"$STATE"
 bench_check "  ... the log reached the end of the opening" \
-  bench_wait_line "$CONFIG_LOG" '^Create Config Window complete\.$' 10
+  bench_wait_line saver "$CONFIG_LOG" '^Create Config Window complete\.$' 10
 bench_check "ShowFPS 2 is checked" has 1044 check=1
 bench_check "ShowTime 1 is unchecked" has 1043 check=0
 bench_check "the 24-hour button is marked and, with the clock off, disabled" has 1110 check=1 enabled=0
@@ -159,7 +159,7 @@ bench_check "  ... the chosen mode and desktop settings off" \
   test "$(reg Width) $(reg Height) $(reg BitCount) $(reg UseDesktopSettings)" = \
   "$(awk '{ printf "0x%x 0x%x 0x%x 0x1", $1, $3, $4 }' <<<"$mode")"
 bench_check "  ... the chosen multisample type" test "$(reg FSAA)" = "$(printf 0x%x "${samples:-0}")"
-bench_check "  ... and the log was closed" bench_wait_line "$CONFIG_LOG" '^Log finished' 5
+bench_check "  ... and the log was closed" bench_wait_line saver "$CONFIG_LOG" '^Log finished' 5
 
 echo "# no switch: Cancel and Esc store nothing"
 bench_check "the dialog opens with no switch" open_config
@@ -188,9 +188,9 @@ bench_check "  ... the trackbars and the gamma label" \
   eval 'has 1046 pos=100 && has 1020 pos=80 && text_is 1106 "Gamma Control: 100%"'
 click_control 1061
 bench_check "Visit hands the web address to the browser" \
-  bench_wait_line "$BENCH_WORK/browser.calls" 'https://www.example.com/' 20
+  bench_wait_line - "$BENCH_WORK/browser.calls" 'https://www.example.com/' 20
 click_control 1062
-about=$(probe find About 20000)
+about=$(probe find About 20000 "$(bench_stop_file saver)")
 ABOUT=${about#hwnd=}
 bench_check "About opens its box" test -n "$ABOUT"
 about_state=$(probe state "$ABOUT")

@@ -55,21 +55,15 @@ saver_pid=$BENCH_PID
 
 log=Saver_Log.txt
 if [ "$scenario" = loading ]; then
-  for _ in $(seq 1 300); do
-    grep -q "Load Digit textures complete" "$log" 2>/dev/null && break
-    sleep 0.1
-  done
+  bench_wait_line saver "$log" "Load Digit textures complete" 30 ||
+    { echo "the saver did not reach its held loading picture"; cat "$log" 2>/dev/null; exit 1; }
   import -window root -depth 8 shot.ppm
   touch continue
   python3 "$here/check_screen.py" shot.ppm "${check[@]}"
   exit $?
 fi
-for _ in $(seq 1 300); do
-  grep -q "All Data Was Loaded." "$log" 2>/dev/null && break
-  kill -0 "$saver_pid" 2>/dev/null || { echo "the saver ended early"; cat "$log" 2>/dev/null; exit 1; }
-  sleep 0.1
-done
-grep -q "All Data Was Loaded." "$log" || { echo "no 'All Data Was Loaded.' in the log"; cat "$log"; exit 1; }
+bench_wait_line saver "$log" "All Data Was Loaded." 30 ||
+  { echo "no 'All Data Was Loaded.' in the log"; cat "$log" 2>/dev/null; exit 1; }
 
 # Every device and loading line, in order.
 expected=("Create D3D_Device Complete" "Init D3D_Device Complete" "Load Not_table_alpha texture complete"
@@ -86,11 +80,10 @@ if [[ $scenario == reset* ]]; then
   bench_helper post --send activateapp 1 >/dev/null  # ready to be reset
   bench_helper post --send raw 274 61728 0 >/dev/null  # SC_RESTORE: Wine leaves the window minimised
   if [ "$scenario" = reset ]; then want_restored=1 want_attempts=1; else want_restored=0 want_attempts=3; fi
-  for _ in $(seq 1 100); do
-    if [ "$want_restored" = 1 ]; then grep -q "Restore state to complete." "$log" && break
-    else [ "$(attempts)" -ge "$want_attempts" ] && break; fi
-    sleep 0.1
-  done
+  reset_seen() {
+    if [ "$want_restored" = 1 ]; then grep -q "Restore state to complete." "$log"; else [ "$(attempts)" -ge "$want_attempts" ]; fi
+  }
+  bench_wait_for saver 10 reset_seen || true
   lost=$(tr -d '\r' < "$log" | grep -c -x "Device was lost." || true)
   tried=$(tr -d '\r' < "$log" | grep -c -x "Try to restore." || true)
   restored=$(tr -d '\r' < "$log" | grep -c -x "Restore state to complete." || true)
@@ -106,25 +99,23 @@ fi
 
 if [ "$scenario" = fullscreen ] || [ "$scenario" = notime ]; then
   # The FPS timer has turned frames into a real number (the first second shows 0).
-  for _ in $(seq 1 100); do
-    tr -d '\r' < "$work/saver.out" | awk -F= '/^fps=/ && $2 >= 10 {found = 1} END {exit !found}' && break
-    sleep 0.1
-  done
-  tr -d '\r' < "$work/saver.out" | awk -F= '/^fps=/ && $2 >= 10 {found = 1} END {exit !found}' ||
-    { echo "no frame rate of 10 or more reported"; exit 1; }
+  rate_of_ten() { tr -d '\r' < "$work/saver.out" | awk -F= '/^fps=/ && $2 >= 10 {found = 1} END {exit !found}'; }
+  bench_wait_for saver 10 rate_of_ten || { echo "no frame rate of 10 or more reported"; exit 1; }
   check+=(2)
 fi
 
 # The first frames follow at once; poll the screen until it passes, for at most 15 s.
-for attempt in $(seq 1 30); do
+attempt=0
+screen_passes() {
+  attempt=$((attempt + 1))
   sleep 0.5
-  import -window root -depth 8 shot.ppm
-  if python3 "$here/check_screen.py" shot.ppm "${check[@]}" > check.txt; then
-    cat check.txt
-    echo "passed on attempt $attempt"
-    exit 0
-  fi
-done
+  import -window root -depth 8 shot.ppm && python3 "$here/check_screen.py" shot.ppm "${check[@]}" > check.txt
+}
+if bench_wait_for saver 15 screen_passes; then
+  cat check.txt
+  echo "passed on attempt $attempt"
+  exit 0
+fi
 cat check.txt
 cat "$log"
 exit 1

@@ -7,13 +7,13 @@ source "$(dirname "$0")/integration.sh"
 bench_init "$WORKROOT/fullscreen" 1024x768x24 || exit 1
 
 start_saver /s
-bench_check "/s opens a window of class \"Vastrel 3D Screensaver\"" bench_find_window 30000
+bench_check "/s opens a window of class \"Vastrel 3D Screensaver\"" bench_find_window saver 30000
 bench_check "  ... covering the whole display" test "${BENCH_RECT:-}" = "0,0,1024,768"
 bench_check "  ... a visible popup (style ${BENCH_STYLE:-none})" bench_has_bits "${BENCH_STYLE:-}" 0x90000000
 bench_check "  ... topmost (extended style ${BENCH_EXSTYLE:-none})" bench_has_bits "${BENCH_EXSTYLE:-}" 0x8
 bench_check "the saver reaches its main loop" wait_loaded
 not_black() { ! bench_near "$(bench_mean "$1" 1024x768+0+0)" "0 0 0" 4; }
-bench_check "its picture fills the display" bench_wait_screen "$BENCH_WORK/fullscreen.png" 20 not_black
+bench_check "its picture fills the display" bench_wait_screen saver "$BENCH_WORK/fullscreen.png" 20 not_black
 first_window=$BENCH_HWND
 
 # Sent synchronously: when the helper returns, the saver has handled each one.
@@ -29,7 +29,7 @@ CASES
 bench_start second "$SCR" /s
 bench_check "a second instance gives up at once" bench_wait_gone "$BENCH_PID" "$END_SECONDS"
 bench_check "  ... with exit code 0" test "${BENCH_EXIT:-}" = 0
-bench_find_window 1000
+bench_find_window saver 1000
 bench_check "  ... leaving only the first window" test "${BENCH_HWND:-}" = "$first_window"
 bench_helper post --send raw 0 0 0 >/dev/null
 bench_check "  ... which keeps running" saver_alive
@@ -40,7 +40,7 @@ bench_restart_wine
 # One fresh start per end rule.
 while IFS='|' read -r description command; do
   start_saver /s
-  if ! bench_find_window 30000 || ! wait_loaded; then
+  if ! bench_find_window saver 30000 || ! wait_loaded; then
     bench_check "$description: the saver starts" false
     kill "$SAVER_PID" 2>/dev/null
     saver_gone

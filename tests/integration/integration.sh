@@ -27,10 +27,10 @@ saver_log() { tr -d '\r' <"$BENCH_RUN/$SAVER_LOG_NAME" 2>/dev/null; }
 log_has() { saver_log | grep -qF -- "$1"; }
 
 # The last line the saver logs before its main loop: from here on the end rules apply.
-wait_loaded() { bench_wait_line "$BENCH_RUN/$SAVER_LOG_NAME" 'All Data Was Loaded.' "$LOAD_SECONDS"; }
+wait_loaded() { bench_wait_line saver "$BENCH_RUN/$SAVER_LOG_NAME" 'All Data Was Loaded.' "$LOAD_SECONDS"; }
 
 # Ended by its own close path: the process is gone and the log was closed properly.
 saver_closed() { bench_wait_gone "$SAVER_PID" "$END_SECONDS" && log_has "Log finished"; }
 saver_gone() { bench_wait_gone "$SAVER_PID" "$END_SECONDS"; }
 # Still running with its window shown; a loaded machine may take a moment to answer.
-saver_alive() { bench_running "$SAVER_PID" && bench_helper find --wait 3000 >/dev/null; }
+saver_alive() { bench_running "$SAVER_PID" && bench_find_window saver 3000 >/dev/null; }

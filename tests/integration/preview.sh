@@ -10,18 +10,18 @@ start_parent() {
   rm -f "$BENCH_RUN/$1.stop"
   bench_start "$1" "$BENCH_HELPER" parent 640 480 "$1.stop"
   PARENT_PID=$BENCH_PID
-  bench_wait_line "$BENCH_WORK/$1.out" '^hwnd=' 30 || return 1
+  bench_wait_line "$1" "$BENCH_WORK/$1.out" '^hwnd=' 30 || return 1
   PARENT=$(tr -d '\r' <"$BENCH_WORK/$1.out" | sed -n 's/^hwnd=//p')
 }
 
 bench_check "the helper makes a parent window" start_parent parent
 start_saver /p "$PARENT"
 bench_check "/p <hwnd> makes a child of class \"Vastrel 3D Screensaver\" in it" \
-  bench_find_window 30000 --child-of "$PARENT"
+  bench_find_window saver 30000 --child-of "$PARENT"
 bench_check "  ... covering the parent's client area" test "${BENCH_RECT:-}" = "0,0,640,480"
 bench_check "  ... a visible child (style ${BENCH_STYLE:-none})" bench_has_bits "${BENCH_STYLE:-}" 0x50000000
 bench_check "the settings are read after the preview's first half second" \
-  bench_wait_line "$BENCH_RUN/$SAVER_LOG_NAME" '^Settings:' "$LOAD_SECONDS"
+  bench_wait_line saver "$BENCH_RUN/$SAVER_LOG_NAME" '^Settings:' "$LOAD_SECONDS"
 bench_check "no full-screen window is made" bench_helper find --gone
 bench_check "no device is made for the preview" bash -c "! grep -q 'Create D3D_Device' '$BENCH_RUN/$SAVER_LOG_NAME'"
 # What the child paints cannot be seen here: Wine keeps the parent's own surface on the screen
@@ -45,7 +45,7 @@ bench_check "  ... with exit code 0" test "${BENCH_EXIT:-}" = 0
 # The parent destroyed as soon as the child exists, within the preview's first half second.
 bench_check "a second parent window" start_parent early
 start_saver /p "$PARENT"
-bench_find_window 30000 --child-of "$PARENT" >/dev/null
+bench_find_window saver 30000 --child-of "$PARENT" >/dev/null
 touch "$BENCH_RUN/early.stop"
 bench_check "a parent gone during the first half second still ends the saver" saver_gone
 

@@ -89,7 +89,7 @@ bench_check "no copy of the audio library is left in the temporary folder" test 
 
 unset VASTREL_TEST_SHOT_MS
 start_saver /t
-if bench_find_window 30000 && wait_loaded; then
+if bench_find_window saver 30000 && wait_loaded; then
   bench_helper post close >/dev/null
   bench_check "the test window's close box ends it" saver_gone
   bench_check "  ... and leaves no copy of the audio library" test "$(temp_copies)" -eq 0
@@ -103,11 +103,11 @@ bench_reg_add 'HKCU\Software\Wine' Version REG_SZ win98
 bench_reg_add 'HKCU\Control Panel\Desktop' ScreenSaveUsePassword REG_DWORD 1
 cp "$PASSWORD_CPL" "$BENCH_RUN/PASSWORD.CPL"
 start_saver /s
-if bench_find_window 30000 && wait_loaded; then
+if bench_find_window saver 30000 && wait_loaded; then
   bench_helper post --send activateapp 0 >/dev/null
   bench_helper post --send activateapp 1 >/dev/null
   bench_helper post --send raw 274 61728 0 >/dev/null # SC_RESTORE: Wine leaves it minimised
-  bench_check "a lost device is reset" bench_wait_line "$BENCH_RUN/$SAVER_LOG_NAME" 'Restore state to complete.' 20
+  bench_check "a lost device is reset" bench_wait_line saver "$BENCH_RUN/$SAVER_LOG_NAME" 'Restore state to complete.' 20
   check_town_moving reset "  ... and the town comes back" "  ... still moving"
 else
   bench_check "the saver with a password starts" false

@@ -24,7 +24,7 @@ bench_check "the values are in the registry" test "$(bench_reg_query "$SETTINGS_
 
 start_saver /s
 bench_check "the saver logs the settings it runs with" \
-  bench_wait_line "$BENCH_RUN/$SAVER_LOG_NAME" '^Settings:' "$LOAD_SECONDS"
+  bench_wait_line saver "$BENCH_RUN/$SAVER_LOG_NAME" '^Settings:' "$LOAD_SECONDS"
 settings=$(saver_log | grep '^Settings:' | head -n 1)
 echo "  $settings"
 while IFS='|' read -r description field; do

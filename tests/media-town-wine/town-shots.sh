@@ -16,7 +16,7 @@ if [ "${TOWN_SHOW_FPS:-0}" = 1 ]; then
 fi
 bench_start saver "$build/Vastrel3D.scr" /s
 saver=$BENCH_PID
-if ! bench_wait_line "$BENCH_RUN/Saver_Log.txt" 'All Data Was Loaded.' 120; then
+if ! bench_wait_line saver "$BENCH_RUN/Saver_Log.txt" 'All Data Was Loaded.' 120; then
   echo "town-shots: the screensaver did not load; see $BENCH_WORK" >&2
   exit 1
 fi

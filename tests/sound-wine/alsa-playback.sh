@@ -13,9 +13,11 @@ export WINEPREFIX=$work/prefix WINEDEBUG=-all,err+all
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe,winedbg.exe=d"
 "$here/../wine/prefix.sh" "$WINEPREFIX"
 source "$here/../wine/server.sh"
-wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /t REG_SZ /d alsa /f >/dev/null 2>&1
+run_windows=$here/../wine/run-windows.py
 
 fail() { echo "FAIL: $*" >&2; wineserver -k || true; exit 1; }
+"$run_windows" reg add 'HKCU\Software\Wine\Drivers' /v Audio /t REG_SZ /d alsa /f >/dev/null 2>"$work/reg.err" ||
+  fail "the audio driver could not be set: $(cat "$work/reg.err")"
 
 # Plays with MusicVolume $1 for $2 ms (optionally the Ogg file $3) into $work/$4.wav.
 play() {
@@ -35,11 +37,11 @@ CONF
   local args=("$volume" "$ms")
   [ -n "$file" ] && args+=("$(winepath -w "$file")")
   local started=$EPOCHREALTIME status=0
-  ALSA_CONFIG_PATH=$work/asound.conf wine "$probe" "${args[@]}" 2>"$work/$name.err" | tr -d '\r' >"$work/$name.log" ||
-    status=$?
+  ALSA_CONFIG_PATH=$work/asound.conf "$run_windows" --code-file "$work/$name.code" "$probe" "${args[@]}" \
+    2>"$work/$name.err" | tr -d '\r' >"$work/$name.log" || status=$?
   local ended=$EPOCHREALTIME
   wine_server_stop
-  [ "$status" -eq 0 ] || fail "$name: the probe ended with exit status $status after" \
+  [ "$status" -eq 0 ] || fail "$name: the probe ended with exit code $(cat "$work/$name.code" 2>/dev/null || echo "none from Windows") after" \
     "$(awk -v a="$started" -v b="$ended" 'BEGIN { printf "%.2f", b - a }') s; its output:" \
     "$(cat "$work/$name.log")" "its stderr (Wine's own errors among them): $(tail -n 8 "$work/$name.err")"
   grep -qx "initialised 1" "$work/$name.log" || fail "$name: the device did not open: $(cat "$work/$name.log")"

@@ -24,14 +24,14 @@ wineserver -w
 source "$here/server.sh"
 wine_server_start "$log" || fail "the server start"
 trap wine_server_stop EXIT
-reg() { wine reg add "$@" /f >>"$log" 2>&1 || fail "reg add $*"; }
+reg() { "$here/run-windows.py" reg add "$@" /f >>"$log" 2>&1 || fail "reg add $*"; }
 reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ /d ''
 reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /t REG_SZ /d '1'
 reg 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
 reg 'HKCU\Software\Wine\Drivers' /v Audio /t REG_SZ /d ''
 reg 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
 # The menu builder is switched off (WINEDLLOVERRIDES): its start at each boot would only log an error.
-wine reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\RunServices' /v winemenubuilder /f >>"$log" 2>&1 ||
+"$here/run-windows.py" reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\RunServices' /v winemenubuilder /f >>"$log" 2>&1 ||
   fail "reg delete of the menu builder's start"
 # The registry files are written as the server ends.
 wine_server_stop

@@ -15,6 +15,8 @@
 #   wine_server_stop           ends that prefix's programs and its server, and waits for the end
 #   wine_server_running        the prefix has a server now
 
+wine_server_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
 wine_server_start() {
   local log=$1
   WINE_SERVER_PREFIX=$WINEPREFIX
@@ -26,7 +28,8 @@ wine_server_start() {
     WINE_SERVER_PREFIX=
     return 1
   fi
-  if ! WINEPREFIX=$WINE_SERVER_PREFIX WINEDEBUG=${WINEDEBUG:--all,err+all} wine cmd /c exit 0 </dev/null >>"$log" 2>&1; then
+  if ! WINEPREFIX=$WINE_SERVER_PREFIX WINEDEBUG=${WINEDEBUG:--all,err+all} "$wine_server_here/run-windows.py" cmd /c exit 0 \
+    </dev/null >>"$log" 2>&1; then
     echo "wine-server: the session of $WINE_SERVER_PREFIX did not start: $(tail -n 5 "$log")" >&2
     wine_server_stop
     return 1

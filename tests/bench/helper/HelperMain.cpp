@@ -35,7 +35,9 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"find", CommandFind, "find [--wait MS] [--child-of HWND] [--gone]  (a visible window; with --gone: none left)"},
+    {"find", CommandFind,
+     "find [--wait MS] [--stop-file FILE] [--child-of HWND] [--gone]  (a visible window; with --gone: none left;"
+     " the wait stops once FILE exists)"},
     {"post", CommandPost,
      "post [--send] [--hwnd HWND] MESSAGE [ARG...]  (syscommand NAME|N, activateapp 0|1, suspend,"
      " mousemove N, key VK, click left|right|middle, close, raw MSG WPARAM LPARAM)"},

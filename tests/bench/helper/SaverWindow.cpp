@@ -137,6 +137,7 @@ int CommandFind(int argc, char** argv)
     DWORD waitMs = 0;
     HWND parent = nullptr;
     bool untilGone = false;
+    const char* stopFile = nullptr;
     for (int i = 0; i < argc; ++i) {
         unsigned long long number = 0;
         if (strcmp(argv[i], "--wait") == 0 && i + 1 < argc && ParseNumber(argv[i + 1], &number)) {
@@ -144,6 +145,8 @@ int CommandFind(int argc, char** argv)
             ++i;
         } else if (strcmp(argv[i], "--child-of") == 0 && i + 1 < argc && ParseHandle(argv[i + 1], &parent)) {
             ++i;
+        } else if (strcmp(argv[i], "--stop-file") == 0 && i + 1 < argc) {
+            stopFile = argv[++i];
         } else if (strcmp(argv[i], "--gone") == 0) {
             untilGone = true;
         } else {
@@ -151,18 +154,22 @@ int CommandFind(int argc, char** argv)
         }
     }
     const DWORD start = GetTickCount();
+    bool stopped = false;
     for (;;) {
+        // Seen before the look, so that a window shown just before its program ended still counts.
+        stopped = stopFile != nullptr && GetFileAttributesA(stopFile) != INVALID_FILE_ATTRIBUTES;
         HWND window = untilGone ? FindSaver(parent) : FindVisibleSaver(parent);
         if (!untilGone && window != nullptr) {
             PrintWindow(window);
             return ExitOk;
         }
         if (untilGone && window == nullptr) return ExitOk;
-        if (GetTickCount() - start >= waitMs) break;
+        if (stopped || GetTickCount() - start >= waitMs) break;
         Sleep(kPollMs);
     }
-    if (untilGone) PrintLine("still there");
-    else PrintLine("not found");
+    const char* outcome = untilGone ? "still there" : "not found";
+    if (stopped) PrintLine("%s: %s exists, so the wait stopped", outcome, stopFile);
+    else PrintLine("%s", outcome);
     return ExitNotFound;
 }
 
