@@ -19,7 +19,7 @@ if [ -n "${DISPLAY:-}" ]; then
   echo "run: the screensaver runs full screen on $DISPLAY; press a key or click to end it"
   cd "$repo/build/windows"
   status=0
-  wine "$scr" /s || status=$?
+  "$repo/tests/wine/run-windows.py" "$scr" /s || status=$?
   wineserver -k 2>/dev/null || true
   exit $status
 fi
