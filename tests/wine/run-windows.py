@@ -3,8 +3,9 @@
 
 Runs a Windows program under Wine and judges it by the exit code Windows reports for it: the code
 that its Windows parent, the exit-code waiter, gets from GetExitCodeProcess. EXIT_CODE_WAITER
-names the waiter's .exe; by default it is the one scripts/build.sh makes. Exits with 0 when that code is 0, else with its low byte (1 where that is 0,
-where the program could not be started, or where no code came back).
+names the waiter's .exe; by default it is the one scripts/build.sh makes. Exits with 0 when that
+code is 0, else with its low byte (1 where that is 0, where the program could not be started, or
+where no code came back).
 
 Why not Linux's status of the Wine process: after a program has ended in Windows terms, Wine still
 tears down its Linux side (its Unix libraries, Mesa), and a teardown that takes longer than about
@@ -21,6 +22,7 @@ SIGTERM, SIGINT and SIGHUP sent to the runner go on to the program.
 """
 import ctypes
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -69,9 +71,13 @@ def exit_status(code):
     return 0 if code == 0 else (code & 0xFF or 1)
 
 
+def file_name(program):
+    return program.replace("\\", "/").rsplit("/", 1)[-1]
+
+
 def process_name(program):
     """The name Wine gives the Linux process of PROGRAM (its image's file name)."""
-    name = program.replace("\\", "/").rsplit("/", 1)[-1].lower()
+    name = file_name(program).lower()
     return name if "." in name else name + ".exe"
 
 
@@ -128,7 +134,8 @@ def reap(pid):
 
 
 def read_result(path):
-    """('exit-code' or 'start-error', number, when it was written) from the waiter's file, or None."""
+    """('exit-code' or 'start-error', number, when it was written) from the waiter's file, or None
+    where the waiter wrote no whole result."""
     try:
         with open(path) as result:
             text = result.read()
@@ -148,6 +155,59 @@ def write_file(path, text):
     os.replace(partial, path)
 
 
+class Run:
+    """What one run gave: the waiter's Linux status, its result, and the program's Linux process."""
+
+    def __init__(self, argv, waiter_exe, pid_file):
+        name = process_name(argv[0])
+        folder = tempfile.mkdtemp(prefix="run-windows-")
+        result_path = os.path.join(folder, "result")  # the waiter makes it
+        self.started = time.monotonic()
+        waiter = subprocess.Popen(["wine", waiter_exe, result_path] + argv)
+        self.program_pid = None
+
+        def forward(number, _frame):
+            os.kill(self.program_pid if self.program_pid is not None else waiter.pid, number)
+
+        for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            signal.signal(number, forward)
+        self.program_pid = find_program(waiter, name)
+        if self.program_pid is not None and pid_file:
+            write_file(pid_file, "%d\n" % self.program_pid)
+        self.waiter_status = waiter.wait()
+        self.ended = time.monotonic()
+        self.result = read_result(result_path)
+        shutil.rmtree(folder)
+        self.program_status = reap(self.program_pid) if self.program_pid is not None else None
+        self.program_reaped = time.time()
+
+
+def judge(run, shown, code_file):
+    """Says what the run gave where it is not a plain pass, and returns the runner's exit status."""
+    if run.result is None:
+        say("%s: no exit code came back from Windows: its waiter %s after %.2f s" % (
+            shown, describe_status(run.waiter_status), run.ended - run.started))
+        return 1
+    kind, code, windows_ended = run.result
+    if kind == "start-error":
+        say("%s could not be started: Windows error %d" % (shown, code))
+        return 1
+    if code_file:
+        write_file(code_file, "%d\n" % code)
+    if code != 0:
+        say("%s ended with %s after %.2f s" % (shown, describe_code(code), run.ended - run.started))
+    if run.program_pid is not None and run.program_status != exit_status(code):
+        after = run.program_reaped - windows_ended
+        linux = ("still ran %.0f s after that" % after if run.program_status is None else
+                 "%s %.2f s after that" % (describe_status(run.program_status), after))
+        say("%s: Windows reports %s; its Linux process %s, in Wine's teardown after the program's end; "
+            "the verdict is Windows' code" % (shown, describe_code(code), linux))
+    if run.waiter_status != exit_status(code):
+        say("%s: its waiter's Linux process %s after it had reported %s" % (
+            shown, describe_status(run.waiter_status), describe_code(code)))
+    return exit_status(code)
+
+
 def main(argv):
     options = {"--pid-file": None, "--code-file": None}
     while argv and argv[0] in options and len(argv) > 1:
@@ -165,62 +225,9 @@ def main(argv):
         say("cannot adopt the program's process: prctl failed with errno %d" % ctypes.get_errno())
         return 2
     for path in (options["--pid-file"], options["--code-file"]):
-        if path:
-            try:
-                os.remove(path)
-            except FileNotFoundError:
-                pass
-
-    program = argv[0]
-    name = process_name(program)
-    shown = program.replace("\\", "/").rsplit("/", 1)[-1]
-    handle, result_path = tempfile.mkstemp(prefix="exit-code-", dir=os.environ.get("TMPDIR", "/tmp"))
-    os.close(handle)
-    os.remove(result_path)  # the waiter makes it; an empty file must not read as a result
-    started = time.monotonic()
-    waiter = subprocess.Popen(["wine", waiter_exe, result_path] + argv)
-    target = None
-
-    def forward(number, _frame):
-        os.kill(target if target is not None else waiter.pid, number)
-
-    for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-        signal.signal(number, forward)
-    target = find_program(waiter, name)
-    if target is not None and options["--pid-file"]:
-        write_file(options["--pid-file"], "%d\n" % target)
-    waiter_status = waiter.wait()
-    ended = time.monotonic()
-    result = read_result(result_path)
-    try:
-        os.remove(result_path)
-    except FileNotFoundError:
-        pass
-    linux_status = reap(target) if target is not None else None
-    linux_ended = time.time()
-
-    if result is None:
-        say("%s: no exit code came back from Windows: its waiter %s after %.2f s" % (
-            shown, describe_status(waiter_status), ended - started))
-        return 1
-    kind, code, windows_ended = result
-    if kind == "start-error":
-        say("%s could not be started: Windows error %d" % (shown, code))
-        return 1
-    if options["--code-file"]:
-        write_file(options["--code-file"], "%d\n" % code)
-    if code != 0:
-        say("%s ended with %s after %.2f s" % (shown, describe_code(code), ended - started))
-    if target is not None and (linux_status is None or linux_status != exit_status(code)):
-        after = linux_ended - windows_ended
-        linux = ("still ran %.0f s after that" % after if linux_status is None else
-                 "%s %.2f s after that" % (describe_status(linux_status), after))
-        say("%s: Windows reports %s; its Linux process %s, in Wine's teardown after the program's end; "
-            "the verdict is Windows' code" % (shown, describe_code(code), linux))
-    if waiter_status != exit_status(code):
-        say("%s: its waiter's Linux process %s after it had reported %s" % (
-            shown, describe_status(waiter_status), describe_code(code)))
-    return exit_status(code)
+        if path and os.path.exists(path):
+            os.remove(path)
+    return judge(Run(argv, waiter_exe, options["--pid-file"]), file_name(argv[0]), options["--code-file"])
 
 
 if __name__ == "__main__":
