@@ -82,12 +82,26 @@ def process_name(program):
 
 
 def children():
+    """This process's children, adopted ones among them: from the kernel's lists of each thread's
+    children where it keeps them, else from every process's parent."""
+    me = os.getpid()
+    if os.path.exists("/proc/%d/task/%d/children" % (me, me)):
+        pids = []
+        for task in os.listdir("/proc/self/task"):
+            try:
+                with open("/proc/self/task/%s/children" % task) as listing:
+                    pids += [int(pid) for pid in listing.read().split()]
+            except OSError:
+                pass
+        return pids
     pids = []
-    for task in os.listdir("/proc/self/task"):
+    for entry in os.listdir("/proc"):
         try:
-            with open("/proc/self/task/%s/children" % task) as listing:
-                pids += [int(pid) for pid in listing.read().split()]
-        except OSError:
+            with open("/proc/%s/stat" % entry) as stat:
+                # The parent is the second field after the name, which is in brackets.
+                if int(stat.read().rsplit(")", 1)[1].split()[1]) == me:
+                    pids.append(int(entry))
+        except (OSError, ValueError, IndexError):
             pass
     return pids
 
@@ -167,7 +181,10 @@ class Run:
         self.program_pid = None
 
         def forward(number, _frame):
-            os.kill(self.program_pid if self.program_pid is not None else waiter.pid, number)
+            try:
+                os.kill(self.program_pid if self.program_pid is not None else waiter.pid, number)
+            except ProcessLookupError:
+                pass
 
         for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
             signal.signal(number, forward)
