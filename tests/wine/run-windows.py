@@ -179,8 +179,10 @@ class Run:
         self.started = time.monotonic()
         waiter = subprocess.Popen(["wine", waiter_exe, result_path] + argv)
         self.program_pid = None
+        self.handed_on = set()
 
         def forward(number, _frame):
+            self.handed_on.add(number)
             try:
                 os.kill(self.program_pid if self.program_pid is not None else waiter.pid, number)
             except ProcessLookupError:
@@ -199,6 +201,11 @@ class Run:
         self.program_reaped = time.time()
 
 
+def ended_by_signal_sent(run, status):
+    """The process ended of a signal that was sent to the run and handed on: no teardown of Wine's."""
+    return status is not None and status < 0 and -status in run.handed_on
+
+
 def judge(run, shown, code_file):
     """Says what the run gave where it is not a plain pass, and returns the runner's exit status."""
     if run.result is None:
@@ -213,13 +220,14 @@ def judge(run, shown, code_file):
         write_file(code_file, "%d\n" % code)
     if code != 0:
         say("%s ended with %s after %.2f s" % (shown, describe_code(code), run.ended - run.started))
-    if run.program_pid is not None and run.program_status != exit_status(code):
+    if (run.program_pid is not None and run.program_status != exit_status(code) and
+            not ended_by_signal_sent(run, run.program_status)):
         after = run.program_reaped - windows_ended
         linux = ("still ran %.0f s after that" % after if run.program_status is None else
                  "%s %.2f s after that" % (describe_status(run.program_status), after))
         say("%s: Windows reports %s; its Linux process %s, in Wine's teardown after the program's end; "
             "the verdict is Windows' code" % (shown, describe_code(code), linux))
-    if run.waiter_status != exit_status(code):
+    if run.waiter_status != exit_status(code) and not ended_by_signal_sent(run, run.waiter_status):
         say("%s: its waiter's Linux process %s after it had reported %s" % (
             shown, describe_status(run.waiter_status), describe_code(code)))
     return exit_status(code)
