@@ -28,57 +28,63 @@ difference() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed -n 's/.*(\(.*\)).
 not_blue() { ! bench_near "$(bench_mean "$1" "$2")" "0 0 255" 40; }
 moving() { python3 -c "import sys; sys.exit(0 if float('${1:-0}') > 0.01 else 1)"; }
 temp_copies() { find "$WINEPREFIX/drive_c" -iname 'bas*.tmp' 2>/dev/null | wc -l; }
-# check_town_moving NAME DRAWN MOVING: two pictures a second apart (NAME-a, NAME-b) show the
-# town, not the frame's blue, in many colours, and differ; DRAWN and MOVING name the checks.
+# moved_from EARLIER LATER: the later picture differs from the earlier one (CHANGE is the RMS).
+moved_from() {
+  CHANGE=$(difference "$1" "$2")
+  moving "$CHANGE"
+}
+# check_town_moving NAME DRAWN MOVING: once the scene is drawn, its picture (NAME-a) shows the
+# town, not the frame's blue, in many colours, and a picture a second or more later (NAME-b)
+# differs from it; DRAWN and MOVING name the checks. The first frames may come well after the
+# log's line, and a busy machine may hold a frame for over a second: both are waited for.
 check_town_moving() {
-  sleep 1
-  bench_screenshot "$BENCH_WORK/$1-a.png"
-  sleep 1
-  bench_screenshot "$BENCH_WORK/$1-b.png"
+  bench_wait_drawn saver "$BENCH_WORK/$1-a.png" 60 800x600+0+0
   bench_check "$2" not_blue "$BENCH_WORK/$1-a.png" 800x600+0+0
   bench_check "  ... in many colours" many_colours "$BENCH_WORK/$1-a.png" 800x600+0+0
-  local change
-  change=$(difference "$BENCH_WORK/$1-a.png" "$BENCH_WORK/$1-b.png")
-  bench_check "$3 (RMS ${change:-none})" moving "$change"
+  sleep 1
+  CHANGE=
+  bench_check "$3" bench_wait_screen saver "$BENCH_WORK/$1-b.png" 10 moved_from "$BENCH_WORK/$1-a.png"
+  echo "  ... by RMS ${CHANGE:-none}"
 }
 
 start_saver /s
 bench_check "/s reaches its main loop" wait_loaded
-check_town_moving town "the town is drawn, not the frame's blue" "two pictures a second apart differ"
+check_town_moving town "the town is drawn, not the frame's blue" "the picture moves"
 
-# Pictures of two shots and their cuts, made small afterwards. A round lasts 4 s, longer than
-# two shots of 1.5 s and a fade of 850 ms whatever the speed of the machine, with pictures at
-# most ten a second, so the 20 pictures that a blend may span reach across a whole fade. A cut
-# between two shots that look alike shows no clear change: up to three rounds, each judged on
-# its own.
+# Rounds of pictures of two shots and their cuts, made small afterwards. A round lasts 4 s,
+# longer than two shots of 1.5 s and a fade of 850 ms whatever the speed of the machine, with
+# pictures at most ten a second, so the 20 pictures that a blend may span reach across a whole
+# fade. A cut between two shots that look alike shows no clear change, and on a busy machine the
+# saver may draw too few frames of a fade to show it (beside nproc busy loops a third of the
+# rounds did not): rounds follow one another, each judged on its own, until one shows a blend,
+# while the saver runs and for at most BLEND_SECONDS. More rounds cannot make a saver that does
+# not dissolve pass: with its fade left out, no round of 70, idle or busy, came below 0.17 of
+# residual, where a blend needs 0.10.
 ROUND_MS=4000
 PICTURE_MS=100
-blend_caught() {
-  local round n i start now next frames
-  for round in 1 2 3; do
-    n=0
-    start=$(date +%s%N)
-    now=$start
-    while ((now < start + ROUND_MS * 1000000)); do
-      n=$((n + 1))
-      import -display "$DISPLAY" -window root "$BENCH_WORK/frame-$n.ppm"
-      next=$((start + n * PICTURE_MS * 1000000))
-      now=$(date +%s%N)
-      if ((now < next)); then
-        sleep "$(printf '0.%09d' $((next - now)))"
-        now=$next
-      fi
-    done
-    frames=()
-    for i in $(seq 1 "$n"); do
-      convert "$BENCH_WORK/frame-$i.ppm" -scale '40x30!' -depth 8 "$BENCH_WORK/small-$i.ppm" && frames+=("$BENCH_WORK/small-$i.ppm")
-      rm -f "$BENCH_WORK/frame-$i.ppm"
-    done
-    python3 "$here/scene_frames.py" blend "${frames[@]}" && return 0
+BLEND_SECONDS=90
+blend_round() {
+  local n=0 i start now next frames=()
+  start=$(date +%s%N)
+  now=$start
+  while ((now < start + ROUND_MS * 1000000)); do
+    n=$((n + 1))
+    import -display "$DISPLAY" -window root "$BENCH_WORK/frame-$n.ppm"
+    next=$((start + n * PICTURE_MS * 1000000))
+    now=$(date +%s%N)
+    if ((now < next)); then
+      sleep "$(printf '0.%09d' $((next - now)))"
+      now=$next
+    fi
   done
-  return 1
+  for i in $(seq 1 "$n"); do
+    convert "$BENCH_WORK/frame-$i.ppm" -scale '40x30!' -depth 8 "$BENCH_WORK/small-$i.ppm" && frames+=("$BENCH_WORK/small-$i.ppm")
+    rm -f "$BENCH_WORK/frame-$i.ppm"
+  done
+  python3 "$here/scene_frames.py" blend "${frames[@]}"
 }
-bench_check "a cut dissolves: a picture blends the ending shot over the new one" blend_caught
+bench_check "a cut dissolves: a picture blends the ending shot over the new one" \
+  bench_wait_for saver "$BLEND_SECONDS" blend_round
 
 bench_key space
 bench_check "a key ends it through its close path" saver_closed
