@@ -78,14 +78,14 @@ bench_restart_wine() {
 }
 
 bench_cleanup() {
-  local status=$? pid name
+  local status=$? pid mark
   # A script that fails outside bench_check still tells what its programs did.
   if [ "$status" -ne 0 ] && [ "$status" -ne 130 ] && [ "$BENCH_REPORTED" = 0 ] && [ -n "${BENCH_WORK:-}" ]; then
     echo "bench: exit status $status"
     bench_report
   fi
-  for name in "$BENCH_WORK"/starts/*.pid; do # a test may hold its saver stopped
-    pid=$(cat "$name" 2>/dev/null) && kill -CONT "$pid" 2>/dev/null || true
+  for mark in "$BENCH_WORK"/starts/*.pid; do # a test may hold its saver stopped
+    pid=$(cat "$mark" 2>/dev/null) && kill -CONT "$pid" 2>/dev/null || true
   done
   # A run hands the signal on to its program.
   for pid in "${BENCH_PIDS[@]}"; do

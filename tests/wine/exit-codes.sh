@@ -37,14 +37,13 @@ said_all() {
 }
 
 # with_environment "NAME=VALUE ..." COMMAND...: COMMAND with those variables exported, - for none.
+# They are the function's own, so the launcher's EXIT_CODE_WAITER comes back after the case.
 with_environment() {
-  local assignments=$1 assignment status=0
+  local assignments=$1 assignment
   shift
   [ "$assignments" = - ] && assignments=
-  for assignment in $assignments; do export "$assignment"; done
-  "$@" || status=$?
-  for assignment in $assignments; do unset "${assignment%%=*}"; done
-  return "$status"
+  for assignment in $assignments; do local -x "$assignment"; done
+  "$@"
 }
 
 slowed="SLOW_LINUX_EXIT_MS=700 LD_PRELOAD=$slow"
